@@ -1,6 +1,8 @@
 #include "audio/AlsaBackend.h"
 
 #include <alsa/asoundlib.h>
+#include <atomic>
+#include <cerrno>
 
 namespace korvel::audio {
 
@@ -17,10 +19,10 @@ QString hint(void* h, const char* id)
 class AlsaPcm {
 public:
     ~AlsaPcm() { close(); }
-    bool open(const QString& device, snd_pcm_stream_t dir, const StreamParams& p, QString* error)
+    bool open(const QString& device, snd_pcm_stream_t dir, const StreamParams& p, QString* error, int mode = 0)
     {
         const QByteArray name = device.toUtf8();
-        int rc = snd_pcm_open(&pcm_, name.constData(), dir, 0);
+        int rc = snd_pcm_open(&pcm_, name.constData(), dir, mode);
         if (rc >= 0) {
             // Latency: the device holds about three of our buffers, at least 60 ms.
             const unsigned bufferUs = static_cast<unsigned>(
@@ -48,14 +50,13 @@ public:
     }
 };
 
-// Moves every frame of the buffer, recovering from underruns and overruns on the way; both
-// directions of a stream share it.
-template <class Sample, class Transfer>
-bool transferAll(const AlsaPcm& pcm, Sample* samples, size_t count, Transfer transfer)
+// Moves every frame of the buffer to a blocking playback device, recovering from underruns on
+// the way.
+bool writeAll(const AlsaPcm& pcm, const int16_t* samples, size_t count)
 {
     snd_pcm_uframes_t frames = count / static_cast<size_t>(pcm.channels_);
     while (frames > 0) {
-        snd_pcm_sframes_t n = transfer(pcm.pcm_, samples, frames);
+        snd_pcm_sframes_t n = snd_pcm_writei(pcm.pcm_, samples, frames);
         if (n < 0) {
             if (snd_pcm_recover(pcm.pcm_, static_cast<int>(n), 1) < 0)
                 return false;
@@ -78,7 +79,7 @@ public:
     {
         if (!pcm_.pcm_)
             return false;
-        return transferAll(pcm_, samples, count, snd_pcm_writei);
+        return writeAll(pcm_, samples, count);
     }
     void drain() override
     {
@@ -101,24 +102,47 @@ private:
     AlsaPcm pcm_;
 };
 
+// Capture runs non-blocking and waits in short steps: a source can take seconds to deliver
+// its first frames (a sound server waking a monitor), and closing must not wait for that.
 class AlsaSource final : public PcmSource {
 public:
     explicit AlsaSource(QString device) : device_(std::move(device)) {}
     bool open(const StreamParams& p, QString* error) override
     {
-        return pcm_.open(device_, SND_PCM_STREAM_CAPTURE, p, error);
+        interrupted_ = false;
+        return pcm_.open(device_, SND_PCM_STREAM_CAPTURE, p, error, SND_PCM_NONBLOCK);
     }
     bool read(int16_t* samples, size_t count) override
     {
         if (!pcm_.pcm_)
             return false;
-        return transferAll(pcm_, samples, count, snd_pcm_readi);
+        snd_pcm_uframes_t frames = count / static_cast<size_t>(pcm_.channels_);
+        while (frames > 0) {
+            if (interrupted_)
+                return false;
+            const snd_pcm_sframes_t n = snd_pcm_readi(pcm_.pcm_, samples, frames);
+            if (n == -EAGAIN) {
+                snd_pcm_wait(pcm_.pcm_, kWaitStepMs);
+                continue;
+            }
+            if (n < 0) {
+                if (snd_pcm_recover(pcm_.pcm_, static_cast<int>(n), 1) < 0)
+                    return false;
+                continue;
+            }
+            frames -= static_cast<snd_pcm_uframes_t>(n);
+            samples += n * pcm_.channels_;
+        }
+        return true;
     }
+    void interrupt() override { interrupted_ = true; }
     void close() override { pcm_.close(); }
 
 private:
+    static constexpr int kWaitStepMs = 20;
     QString device_;
     AlsaPcm pcm_;
+    std::atomic<bool> interrupted_{false};
 };
 
 } // namespace

@@ -39,8 +39,11 @@ class PcmSource {
 public:
     virtual ~PcmSource() = default;
     virtual bool open(const StreamParams& params, QString* error) = 0;
-    // Blocks until count samples were recorded; false when the device failed.
+    // Blocks until count samples were recorded; false when the device failed or was interrupted.
     virtual bool read(int16_t* samples, size_t count) = 0;
+    // Any thread, while read() may be waiting: that read and every later one return false
+    // soon, so a device that delivers slowly (or never) cannot hold up close().
+    virtual void interrupt() {}
     virtual void close() = 0;
 };
 

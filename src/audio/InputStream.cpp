@@ -53,6 +53,8 @@ void InputStream::close()
     if (thread_.joinable()) {
         stop_ = true;
         slotFreed_.notify_all();
+        if (source_)
+            source_->interrupt();
         thread_.join();
     }
     if (source_)

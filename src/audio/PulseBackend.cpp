@@ -50,7 +50,9 @@ public:
         pa_buffer_attr attr;
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.tlength = std::max<uint32_t>(static_cast<uint32_t>(p.bufferBytes) * 3, 60 * bytesPerMs);
-        attr.prebuf = static_cast<uint32_t>(-1);
+        // Play from the first buffer: with the default (a full queue) a short sound, such as
+        // the one-buffer start that tests the format, never starts and its drain stalls.
+        attr.prebuf = std::min<uint32_t>(static_cast<uint32_t>(std::max(p.bufferBytes, 2)), attr.tlength);
         attr.minreq = static_cast<uint32_t>(-1);
         attr.fragsize = static_cast<uint32_t>(-1);
         int err = 0;
