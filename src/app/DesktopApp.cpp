@@ -1,13 +1,18 @@
 #include "DesktopApp.h"
 
+#include "app/AudioOptionsServices.h"
+#include "audio/AudioSystem.h"
 #include "core/ClientRole.h"
 #include "core/ServerRole.h"
 #include "forms/UOptions.h"
 #include "forms/UCommand.h"
 #include "forms/UMain.h"
+#include "input/ClientVoice.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
+#include <QProgressBar>
+#include <cstdlib>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -24,11 +29,14 @@ DesktopApp::DesktopApp(QStringList arguments, QObject* parent)
 
 DesktopApp::~DesktopApp() {
     if (!shutDown_) ShutDown();
-    // The roles refer to the window; they go first.
+    // The roles refer to the window and the voice path; they go first, the window last.
     client_.reset();
     server_.reset();
     FCommand.reset();
     FOptions.reset();
+    optionsServices_.reset();
+    voice_.reset();
+    audioSystem_.reset();
     FMain.reset();
 }
 
@@ -39,9 +47,14 @@ void DesktopApp::CreateForms() {
         emit finished();
     });
 
+    // The sound devices are the system's, unless KORVEL_AUDIO names files to stand in for them.
+    audioSystem_ = audio::AudioSystem::fromEnvironment();
+    voice_ = std::make_unique<ClientVoice>(*audioSystem_, options_, ports_, FMain->messages(), input_);
+    optionsServices_ = std::make_unique<AudioOptionsServices>(*audioSystem_, voice_->chains(), options_);
+
     // The options are read and written back once as they are made, so the store always holds
     // every value.
-    FOptions = std::make_unique<forms::TFOptions>(options_, optionsServices_, optionsActions_, FMain.get());
+    FOptions = std::make_unique<forms::TFOptions>(options_, *optionsServices_, optionsActions_, FMain.get());
 
     FCommand = std::make_unique<TFCommand>(FMain.get());
 
@@ -51,12 +64,30 @@ void DesktopApp::CreateForms() {
     });
     connect(server_.get(), &ServerRole::portError, this, [this](const QString& text) { FMain->messages().Inform(text); });
 
-    client_ = std::make_unique<ClientRole>(options_, ports_, *FMain, FMain->prompt(), FMain->messages(), audio_, sounds_,
-                                           speech_);
+    client_ = std::make_unique<ClientRole>(options_, ports_, *FMain, FMain->prompt(), FMain->messages(), *voice_,
+                                           *voice_, speech_);
+    wireVoice();
     LocalServerHooks hooks;
     hooks.running = [this] { return server_->isRunning(); };
     hooks.start = [this] { return FMain->setServerButton(true); };
     client_->SetLocalServer(std::move(hooks));
+}
+
+void DesktopApp::wireVoice() {
+    voice_->setClient(client_.get());
+    connect(voice_.get(), &ClientVoice::levelChanged, FMain.get(),
+            [this](int level) { FMain->MMLevel1->setValue(std::abs(level)); });
+    // The window keeps the learned range between runs; the capture handler widens it, and the
+    // window's copy follows every block so a close at any moment saves what was learned.
+    connect(voice_.get(), &ClientVoice::captureBlock, FMain.get(), [this] {
+        const Transmitter& t = voice_->session().transmitter();
+        FMain->gVoxMin = t.gVoxMin;
+        FMain->gVoxMax = t.gVoxMax;
+    });
+}
+
+void DesktopApp::OptionsActions::ApplyTransmitMode() {
+    if (app_.voice_) app_.voice_->ApplyTransmitMode();
 }
 
 void DesktopApp::chooseFont() {
@@ -75,6 +106,8 @@ bool DesktopApp::StartUp() {
     client_->SetProgramVersion(version_.Major, version_.Minor);
     if (FMain->gVoxMin == 0) FMain->gVoxMin = 32767;
     if (FMain->gVoxMax == 0) FMain->gVoxMax = -32767;
+    voice_->session().transmitter().gVoxMin = FMain->gVoxMin;
+    voice_->session().transmitter().gVoxMax = FMain->gVoxMax;
 
     // 2. Font.
     chooseFont();
@@ -92,6 +125,9 @@ bool DesktopApp::StartUp() {
 
     // 7. Tray.
     FMain->enableTray();
+
+    // 8. Transmit mode from the Push To Talk / Voice Activated choice.
+    voice_->ApplyTransmitMode();
 
     // 10. The hosted server; a port that is taken is reported and the client role goes on.
     if (options_.CServer && !FMain->serverButtonDown()) FMain->setServerButton(true);
@@ -114,7 +150,12 @@ void DesktopApp::ShutDown() {
     if (shutDown_) return;
     shutDown_ = true;
     TMsg.stop();
-    // 1. The client link goes with the client role's socket.
+    // 1. The client link goes with the client role's socket; the devices stop first so no
+    // capture block arrives for a client that is gone.
+    if (voice_) {
+        voice_->StopAudio();
+        voice_->setClient(nullptr);
+    }
     if (client_) client_.reset();
     // 2. The server: every open connection is closed and listening stops.
     if (server_ && server_->isRunning()) server_->StopServer();

@@ -8,6 +8,7 @@
 #include "forms/MainActions.h"
 #include "forms/MainWindowStore.h"
 #include "forms/OptionsServices.h"
+#include "input/InputState.h"
 #include "platform/ProgramVersion.h"
 
 #include <QElapsedTimer>
@@ -18,11 +19,16 @@
 
 namespace korvel {
 
+class AudioOptionsServices;
 class ClientRole;
+class ClientVoice;
 class ServerRole;
 class SingleInstance;
 class TFCommand;
 class TFMain;
+namespace audio {
+class AudioSystem;
+}
 namespace forms {
 class TFOptions;
 }
@@ -45,6 +51,7 @@ public:
     TFMain* mainWindow() const { return FMain.get(); }
     ServerRole* server() const { return server_.get(); }
     ClientRole* client() const { return client_.get(); }
+    ClientVoice* voice() const { return voice_.get(); }
     Options& options() { return options_; }
     PortConfig& ports() { return ports_; }
     const ProgramVersion& version() const { return version_; }
@@ -87,22 +94,31 @@ private:
     ProgramVersion version_;
     SettingsMainStore mainStore_;
 
-    // Stand-ins for the voice path, sounds and speech until they exist.
-    struct NoAudio : IClientAudio {
-        void StartAudio(int32_t) override {}
-        void StopAudio() override {}
-    } audio_;
-    struct NoSounds : IEventSounds {
-        void PlayConnectSound() override {}
-        void PlayDisconnectSound() override {}
-    } sounds_;
+    // What OK in the Options dialog sets in motion.
+    class OptionsActions : public forms::IOptionsActions {
+    public:
+        explicit OptionsActions(DesktopApp& app) : app_(app) {}
+        void ApplyTransmitMode() override;
+        void ApplyVoice() override {}
+        void ActivateSpeech() override {}
+
+    private:
+        DesktopApp& app_;
+    };
+    // Stand-in for speech until it exists.
     struct NoSpeech : ISpeech {
         void Speak(const QString&) override {}
     } speech_;
 
+    void wireVoice();
+
     std::unique_ptr<TFMain> FMain;
-    forms::NullOptionsServices optionsServices_;
-    forms::NullOptionsActions optionsActions_;
+    // The hotkey reads as released until the keyboard backend exists.
+    ReleasedInputState input_;
+    std::unique_ptr<audio::AudioSystem> audioSystem_;
+    std::unique_ptr<ClientVoice> voice_;
+    std::unique_ptr<AudioOptionsServices> optionsServices_;
+    OptionsActions optionsActions_{*this};
     std::unique_ptr<forms::TFOptions> FOptions;
     std::unique_ptr<TFCommand> FCommand;
     std::unique_ptr<ServerRole> server_;

@@ -218,7 +218,7 @@ void TFMain::buildList() {
     MMLevel1 = new QProgressBar(strip);
     MMLevel1->setObjectName(QStringLiteral("MMLevel1"));
     MMLevel1->setOrientation(Qt::Vertical);
-    MMLevel1->setRange(0, 65535);
+    MMLevel1->setRange(0, 32768); // the magnitude of a 16-bit sample
     MMLevel1->setValue(0);
     MMLevel1->setTextVisible(false);
     column->addWidget(MMLevel1, 1);

@@ -7,8 +7,14 @@ if(TARGET korvel_app)
   korvel_add_test(NAME tst_program SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_program.cpp LIBS korvel_app LABELS gui)
   target_compile_definitions(tst_program PRIVATE KORVEL_PROGRAM="$<TARGET_FILE:Korvel>")
   add_dependencies(tst_program Korvel)
-  foreach(t tst_main_window tst_dialogs tst_program)
-    set_tests_properties(${t} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVEL_NO_SHELL=1")
+  korvel_add_test(NAME tst_desktop_voice SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_desktop_voice.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GuiHelpers.h LIBS korvel_app LABELS gui voice)
+  foreach(t tst_main_window tst_dialogs tst_program tst_desktop_voice)
+    # Files stand in for the sound devices: these tests are about the windows, and each join
+    # would otherwise open the real devices.
+    file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${t}-audio)
+    set_tests_properties(${t} PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;KORVEL_NO_SHELL=1;KORVEL_AUDIO=file:${CMAKE_CURRENT_BINARY_DIR}/${t}-audio")
   endforeach()
 endif()
 

@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     qputenv("KORVEL_NO_SHELL", "1");
+    qputenv("KORVEL_AUDIO", ("file:" + config.path()).toUtf8()); // no sound card needed
     const PortConfig plan = test::freePortPlan();
     DesktopApp app({QStringLiteral("Korvel"), QStringLiteral("/CTCP=%1").arg(plan.TcpPort),
                     QStringLiteral("/CUDP=%1").arg(plan.ClientUdpBase), QStringLiteral("/SUDP=%1").arg(plan.ServerUdpBase)});
