@@ -50,13 +50,23 @@ public:
     }
 };
 
-// Moves every frame of the buffer to a blocking playback device, recovering from underruns on
-// the way.
-bool writeAll(const AlsaPcm& pcm, const int16_t* samples, size_t count)
+// Moves every frame of the buffer, recovering from underruns and overruns on the way; both
+// directions share it. A non-blocking device is waited for in short steps, and an interrupt
+// (when given) ends the transfer between them.
+template <class Sample, class Transfer>
+bool transferAll(const AlsaPcm& pcm, Sample* samples, size_t count, Transfer transfer,
+                 const std::atomic<bool>* interrupted = nullptr)
 {
+    constexpr int kWaitStepMs = 20;
     snd_pcm_uframes_t frames = count / static_cast<size_t>(pcm.channels_);
     while (frames > 0) {
-        snd_pcm_sframes_t n = snd_pcm_writei(pcm.pcm_, samples, frames);
+        if (interrupted && *interrupted)
+            return false;
+        const snd_pcm_sframes_t n = transfer(pcm.pcm_, samples, frames);
+        if (n == -EAGAIN) {
+            snd_pcm_wait(pcm.pcm_, kWaitStepMs);
+            continue;
+        }
         if (n < 0) {
             if (snd_pcm_recover(pcm.pcm_, static_cast<int>(n), 1) < 0)
                 return false;
@@ -79,7 +89,7 @@ public:
     {
         if (!pcm_.pcm_)
             return false;
-        return writeAll(pcm_, samples, count);
+        return transferAll(pcm_, samples, count, snd_pcm_writei);
     }
     void drain() override
     {
@@ -116,30 +126,12 @@ public:
     {
         if (!pcm_.pcm_)
             return false;
-        snd_pcm_uframes_t frames = count / static_cast<size_t>(pcm_.channels_);
-        while (frames > 0) {
-            if (interrupted_)
-                return false;
-            const snd_pcm_sframes_t n = snd_pcm_readi(pcm_.pcm_, samples, frames);
-            if (n == -EAGAIN) {
-                snd_pcm_wait(pcm_.pcm_, kWaitStepMs);
-                continue;
-            }
-            if (n < 0) {
-                if (snd_pcm_recover(pcm_.pcm_, static_cast<int>(n), 1) < 0)
-                    return false;
-                continue;
-            }
-            frames -= static_cast<snd_pcm_uframes_t>(n);
-            samples += n * pcm_.channels_;
-        }
-        return true;
+        return transferAll(pcm_, samples, count, snd_pcm_readi, &interrupted_);
     }
     void interrupt() override { interrupted_ = true; }
     void close() override { pcm_.close(); }
 
 private:
-    static constexpr int kWaitStepMs = 20;
     QString device_;
     AlsaPcm pcm_;
     std::atomic<bool> interrupted_{false};
