@@ -17,7 +17,7 @@ start_pulseaudio() {
     mkdir -p "$d/runtime" "$d/state"
     cat > "$d/default.pa" <<PA
 load-module module-native-protocol-unix auth-anonymous=1 socket=$d/runtime/native
-load-module module-null-sink sink_name=korvel_null sink_properties=device.description=Korvel_Null_Output
+load-module module-null-sink sink_name=korvel_null norewinds=1 sink_properties=device.description=Korvel_Null_Output
 load-module module-remap-source source_name=korvel_mic master=korvel_null.monitor channels=1 source_properties=device.description=Korvel_Null_Microphone
 set-default-sink korvel_null
 set-default-source korvel_mic
