@@ -50,8 +50,8 @@ public:
         pa_buffer_attr attr;
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.tlength = std::max<uint32_t>(static_cast<uint32_t>(p.bufferBytes) * 3, 60 * bytesPerMs);
-        // Play from the first buffer: with the default (a full queue) a short sound, such as
-        // the one-buffer start that tests the format, never starts and its drain stalls.
+        // Play from the first buffer: the default waits for a full queue, which holds back the
+        // start of every sound by the queue's length.
         attr.prebuf = std::min<uint32_t>(static_cast<uint32_t>(std::max(p.bufferBytes, 2)), attr.tlength);
         attr.minreq = static_cast<uint32_t>(-1);
         attr.fragsize = static_cast<uint32_t>(-1);
