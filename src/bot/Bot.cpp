@@ -191,6 +191,14 @@ void Bot::beginTalk() {
 }
 
 void Bot::onCaptureBlock(const QByteArray& block) {
+    const auto& transmitter = voice_->session().transmitter();
+    if (transmitter.gTransmitting) {
+        sentSoFar_ = transmitter.gSentCount;
+    } else if (sentSoFar_ > 0) {
+        // The block just handled sent the end marker with this count.
+        emitEvent(QStringLiteral("talk_closed"), {{"sent", sentSoFar_}});
+        sentSoFar_ = 0;
+    }
     if (!talking_ || block.isEmpty()) return;
     if (talkBlocksLeft_ < 0) {
         // Blocks read before the gate opened hold silence; the file starts in the first block

@@ -106,6 +106,7 @@ private:
     bool talking_ = false;
     qint64 talkBlocksLeft_ = -1; // blocks until the key is released; -1 = not counting
     int64_t talkFrames_ = 0;     // the talk file's length at 8 kHz
+    int32_t sentSoFar_ = 0;      // voice datagrams of the open transmission
     QTimer stayTimer_;
     QTimer leaveBound_;
     bool welcomed_ = false;
