@@ -303,7 +303,8 @@ def main():
         for level in levels:
             port = free_port_base()
             ports = [f"/CTCP={port}", f"/CUDP={port + 2}", f"/SUDP={port + 10}"]
-            server = Child("server", [args.server, f"--codec={level}"] + ports, dict(os.environ))
+            server = Child("server", [args.server, f"--codec={level}"] + ports, dict(os.environ),
+                           os.path.join(work, f"server{level}.log") if args.keep else None)
             try:
                 server.wait_for(lambda line: isinstance(line, str) and line.startswith("listening"))
                 for t in lengths:
