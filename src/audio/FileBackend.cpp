@@ -38,14 +38,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How late a device thread may wake and still catch up: the device itself goes on playing or
+// recording the buffers it holds meanwhile. Later than that the stream counts as paused.
+constexpr auto kCatchUp = std::chrono::milliseconds(200);
+
 // Sleeps the device thread until `frames` frames at `rate` are due since the stream began.
 class Pacer {
 public:
     void reset() { started_ = false; }
+    // How far the clock has got past the start of the next buffer, for a thread that woke late.
+    Clock::duration lateness() const
+    {
+        const auto late = Clock::now() - due_;
+        return started_ && late > Clock::duration::zero() && late <= kCatchUp ? late : Clock::duration::zero();
+    }
     void advance(size_t frames, int rate)
     {
         const auto now = Clock::now();
-        if (!started_ || now > due_ + std::chrono::milliseconds(200)) {
+        if (!started_ || now > due_ + kCatchUp) {
             // A stream that was idle does not rush to catch up.
             started_ = true;
             due_ = now;
@@ -70,6 +80,7 @@ public:
     {
         format_ = WaveFormat::pcm(static_cast<uint32_t>(p.rate), static_cast<uint16_t>(p.channels));
         pacer_.reset();
+        resuming_ = true;
         bytes_ = 0;
         if (path_.isEmpty())
             return true; // writes go nowhere, in real time
@@ -109,11 +120,15 @@ public:
     bool write(const int16_t* samples, size_t count) override
     {
         if (timeline_ && format_.channels == 1 && file_.isOpen()) {
-            // An output that stood stopped but open wrote nothing meanwhile; pacing keeps a
-            // playing one within a few milliseconds of the clock, so only a longer lag is a pause.
+            // An output that stood stopped but open wrote nothing meanwhile. While it plays, a
+            // device thread that wakes late is no pause: the device plays what it was given and
+            // pacing catches up, so only a lag the pacer gives up on is silence.
             const int rate = static_cast<int>(format_.samplesPerSec);
             const qint64 gap = timeline_->framesDue(rate, std::chrono::steady_clock::now()) - bytes_ / 2;
-            if (gap > rate / 20) {
+            const qint64 tolerated = resuming_ ? 0
+                : std::chrono::duration_cast<std::chrono::milliseconds>(kCatchUp).count() * rate / 1000;
+            resuming_ = false;
+            if (gap > tolerated) {
                 const QByteArray zeros(static_cast<qsizetype>(gap * 2), '\0');
                 if (file_.write(zeros) != zeros.size())
                     return false;
@@ -128,8 +143,17 @@ public:
             pacer_.advance(count / format_.channels, static_cast<int>(format_.samplesPerSec));
         return true;
     }
-    void drain() override { file_.flush(); }
-    void discard() override {}
+    void drain() override
+    {
+        file_.flush();
+        resuming_ = true;
+        pacer_.reset();
+    }
+    void discard() override
+    {
+        resuming_ = true;
+        pacer_.reset();
+    }
     void close() override
     {
         if (!file_.isOpen())
@@ -151,6 +175,7 @@ private:
     QFile file_;
     WaveFormat format_;
     qint64 bytes_ = 0;
+    bool resuming_ = true; // the next write starts playing after a stop (or the open)
     Pacer pacer_;
 };
 
@@ -196,8 +221,12 @@ public:
                 pacer_.advance(count, rate_);
             return true;
         }
-        if (config_.gate && position_ == 0 && config_.gate->startedEpochMs.load() == 0)
-            config_.gate->startedEpochMs.store(QDateTime::currentMSecsSinceEpoch());
+        if (config_.gate && position_ == 0 && config_.gate->startedEpochMs.load() == 0) {
+            // The first sample is recorded from the start of this buffer's time on the device
+            // clock, which a thread that woke late has already passed.
+            const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(pacer_.lateness()).count();
+            config_.gate->startedEpochMs.store(QDateTime::currentMSecsSinceEpoch() - late);
+        }
         const size_t have = position_ < samples_.size() ? std::min(count, samples_.size() - position_) : 0;
         if (have)
             std::copy_n(samples_.data() + position_, have, out);

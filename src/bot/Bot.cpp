@@ -4,7 +4,8 @@
 #include "audio/WavIo.h"
 
 #include <QJsonDocument>
-#include <cmath>
+#include <QDateTime>
+#include <algorithm>
 
 namespace korvel {
 
@@ -60,6 +61,9 @@ Bot::Bot(const BotSettings& settings, std::function<void(const QByteArray&)> wri
     }
     talkTimer_.setSingleShot(true);
     connect(&talkTimer_, &QTimer::timeout, this, &Bot::beginTalk);
+    releaseTimer_.setSingleShot(true);
+    releaseTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&releaseTimer_, &QTimer::timeout, this, &Bot::releaseTalkKey);
     if (!settings_.bind.isEmpty()) role_.SetBindAddress(QHostAddress(settings_.bind));
     if (settings_.versionMajor) role_.SetProgramVersion(*settings_.versionMajor, settings_.versionMinor.value_or(0));
 
@@ -161,6 +165,7 @@ void Bot::finish(int code) {
     stayTimer_.stop();
     leaveBound_.stop();
     talkTimer_.stop();
+    releaseTimer_.stop();
     finishRecording();
     emit finished(code);
 }
@@ -185,25 +190,35 @@ void Bot::beginTalk() {
     const int64_t frames = data.size() / 2 / std::max<int>(1, format.channels);
     talkFrames_ = frames * 8000 / std::max<int64_t>(1, format.samplesPerSec);
     talking_ = true;
-    talkBlocksLeft_ = -1;
+    talkStartSeen_ = false;
     input_.setKey(kTalkKey, !settings_.vox);
     gate_->open.store(true);
 }
 
-void Bot::onCaptureBlock(const QByteArray& block) {
-    if (!talking_ || block.isEmpty()) return;
-    if (talkBlocksLeft_ < 0) {
-        // Blocks read before the gate opened hold silence; the file starts in the first block
-        // read after it.
-        const qint64 started = gate_->startedEpochMs.load();
-        if (!started) return;
-        emitEvent(QStringLiteral("talk_started"), {{"file", settings_.talkFile}, {"time_ms", started}});
-        const int32_t bytesPerSec = std::max(1, voice_->chains().gCodecBytesPerSec);
-        const double blockFrames = double(block.size()) * 8000.0 / bytesPerSec;
-        // The file may begin inside the first block, so it may reach into one block more.
-        talkBlocksLeft_ = static_cast<qint64>(std::ceil(double(talkFrames_) / blockFrames)) + 1;
+void Bot::onCaptureBlock() {
+    const auto& transmitter = voice_->session().transmitter();
+    if (transmitter.gTransmitting) {
+        sentSoFar_ = transmitter.gSentCount;
+    } else if (sentSoFar_ > 0) {
+        // The block just handled sent the end marker with this count.
+        emitEvent(QStringLiteral("talk_closed"), {{"sent", sentSoFar_}});
+        sentSoFar_ = 0;
     }
-    if (--talkBlocksLeft_ > 0) return;
+    if (!talking_ || talkStartSeen_) return;
+    // Blocks read before the gate opened hold silence; the file starts in the first buffer
+    // read after it.
+    const qint64 started = gate_->startedEpochMs.load();
+    if (!started) return;
+    talkStartSeen_ = true;
+    emitEvent(QStringLiteral("talk_started"), {{"file", settings_.talkFile}, {"time_ms", started}});
+    // The key goes up as the file's last sample is spoken, as a speaker lets go when done; the
+    // next block the capture handler takes sees the release.
+    const qint64 endMs = started + talkFrames_ * 1000 / 8000;
+    releaseTimer_.start(static_cast<int>(std::clamp<qint64>(endMs - QDateTime::currentMSecsSinceEpoch(), 0, 1 << 30)));
+}
+
+void Bot::releaseTalkKey() {
+    if (!talking_) return;
     talking_ = false;
     input_.setKey(kTalkKey, false);
     emitEvent(QStringLiteral("talk_finished"), {{"file", settings_.talkFile}});

@@ -61,7 +61,8 @@ private:
     IEventSounds& soundPath();
     void scheduleTalk();
     void beginTalk();
-    void onCaptureBlock(const QByteArray& block);
+    void onCaptureBlock();
+    void releaseTalkKey();
     void finishRecording();
 
     // IClientView
@@ -104,8 +105,10 @@ private:
     QTimer talkTimer_;
     bool talkScheduled_ = false;
     bool talking_ = false;
-    qint64 talkBlocksLeft_ = -1; // blocks until the key is released; -1 = not counting
+    bool talkStartSeen_ = false; // talk_started reported, the release timed
+    QTimer releaseTimer_;        // lets go of the key at the talk file's end
     int64_t talkFrames_ = 0;     // the talk file's length at 8 kHz
+    int32_t sentSoFar_ = 0;      // voice datagrams of the open transmission
     QTimer stayTimer_;
     QTimer leaveBound_;
     bool welcomed_ = false;

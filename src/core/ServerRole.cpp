@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUdpSocket>
+#include <algorithm>
 
 namespace korvel {
 
@@ -309,6 +310,16 @@ void ServerRole::RelayDatagram(int32_t s, const char* data, qsizetype size) {
         const uint32_t now = TickCount();
         for (int32_t l : candidates) AssignSlot(*users_.at(l), s, now);
         return;
+    }
+
+    if (cmd.kind == Kind::End) {
+        // The end marker goes wherever the transmission went. Clients send the talk target off
+        // on the control link right after it, and that may be handled first; the listeners it
+        // takes away from the candidates would keep their slot and never start playing.
+        for (int32_t l = 1; l <= users_.count(); ++l)
+            if (users_.at(l)->Active && SlotOf(*users_.at(l), s) >= 0
+                && std::find(candidates.begin(), candidates.end(), l) == candidates.end())
+                candidates.push_back(l);
     }
 
     for (int32_t l : candidates) {

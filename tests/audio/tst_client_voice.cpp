@@ -100,13 +100,51 @@ private slots:
         QVERIFY(source->read(block.data(), block.size()));
         QCOMPARE(onset(block, 8000), -1.0);
         QCOMPARE(c.gate->startedEpochMs.load(), qint64(0));
+        // The device thread wakes late: the buffer's time began before the read.
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
         c.gate->open = true;
         const qint64 before = QDateTime::currentMSecsSinceEpoch();
         QVERIFY(source->read(block.data(), block.size()));
         // The file starts at its first sample, not where the clock had got to.
         const std::vector<int16_t> file = samplesOf(talk);
         QCOMPARE(block, std::vector<int16_t>(file.begin(), file.begin() + 400));
-        QVERIFY(c.gate->startedEpochMs.load() >= before);
+        const qint64 started = c.gate->startedEpochMs.load();
+        QVERIFY2(started > 0 && started <= before - 40, qPrintable(QString::number(before - started)));
+    }
+
+    // A playing output whose device thread wakes late keeps its sound in one piece, as a device
+    // plays out what it holds; after a stop the pause is silence on the clock.
+    void lateWakeIsNoPause_data() {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("playing") << false;
+        QTest::newRow("stopped between") << true;
+    }
+    void lateWakeIsNoPause() {
+        QFETCH(bool, stopped);
+        QTemporaryDir dir;
+        FileBackendConfig c;
+        c.dir = dir.path();
+        c.timeline = true;
+        FileBackend backend(c);
+        StreamParams p;
+        p.rate = 8000;
+        p.name = QStringLiteral("slot1");
+        {
+            auto sink = backend.makeSink(-1);
+            QVERIFY(sink->open(p, nullptr));
+            writeBlock(*sink, 0.1, 10000);
+            if (stopped) sink->drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(80));
+            writeBlock(*sink, 0.1, 30000);
+            sink->close();
+        }
+        const auto s = samplesOf(dir.filePath("slot1.wav"));
+        const double first = onset(s, 8000), second = onset(s, 8000, 20000);
+        QVERIFY(first >= 0 && second > first);
+        if (stopped)
+            QVERIFY2(second - first >= 0.17, qPrintable(QString::number(second - first)));
+        else
+            QVERIFY2(std::abs(second - first - 0.1) < 0.01, qPrintable(QString::number(second - first)));
     }
 
     // Outputs closed, reopened and left stopped but open all land where the clock says, and

@@ -415,6 +415,31 @@ private slots:
         QCOMPARE(a.slot[0][2], QByteArray("heard by toggle"));
     }
 
+    // The talk target off on the control link can overtake the end marker on the voice port;
+    // the end marker still reaches the listener the transmission went to and frees its slot.
+    void endMarkerAfterTalkTargetOff() {
+        Fixture f;
+        QVERIFY(f.start());
+        ServerTestClient& l = f.join(QStringLiteral("Listener"));
+        ServerTestClient& s = f.join(QStringLiteral("Speaker"));
+        QVERIFY(l.openVoice() && s.openVoice());
+        s.sendDatagram("CMDBOL");
+        QTRY_COMPARE_WITH_TIMEOUT(f.server->users().at(1)->SlotSpeaker[0], 2, 5000);
+        s.sendDatagram("voice");
+        QVERIFY(waitSlot(l, 0, 1));
+        s.send(MessageWriter(msgTalkTargetOff).Int(tagUser, 2).Int(tagChannelIndex, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.server->users().at(2)->Talks.get(0), 5000);
+        s.sendDatagram(endMarker(1));
+        QVERIFY(waitSlot(l, 0, 2));
+        QCOMPARE(l.slot[0].last(), endMarker(1));
+        QTRY_COMPARE_WITH_TIMEOUT(f.server->users().at(1)->SlotSpeaker[0], 0, 5000);
+        // Voice after it, with nobody hearing, goes nowhere.
+        s.sendDatagram("CMDBOL");
+        s.sendDatagram("unheard");
+        QTest::qWait(100);
+        QCOMPARE(l.slot[0].size(), qsizetype(2));
+    }
+
     void lossCounting() {
         Fixture f;
         QVERIFY(f.start());
