@@ -41,11 +41,12 @@ using Clock = std::chrono::steady_clock;
 // Sleeps the device thread until `frames` frames at `rate` are due since the stream began.
 class Pacer {
 public:
+    static constexpr int kGiveUpMs = 200;
     void reset() { started_ = false; }
     void advance(size_t frames, int rate)
     {
         const auto now = Clock::now();
-        if (!started_ || now > due_ + std::chrono::milliseconds(200)) {
+        if (!started_ || now > due_ + std::chrono::milliseconds(kGiveUpMs)) {
             // A stream that was idle does not rush to catch up.
             started_ = true;
             due_ = now;
@@ -71,6 +72,7 @@ public:
         format_ = WaveFormat::pcm(static_cast<uint32_t>(p.rate), static_cast<uint16_t>(p.channels));
         pacer_.reset();
         bytes_ = 0;
+        idle_ = true;
         if (path_.isEmpty())
             return true; // writes go nowhere, in real time
         qint64 resumeFrames = -1;
@@ -110,16 +112,21 @@ public:
     {
         if (timeline_ && format_.channels == 1 && file_.isOpen()) {
             // An output that stood stopped but open wrote nothing meanwhile; pacing keeps a
-            // playing one within a few milliseconds of the clock, so only a longer lag is a pause.
+            // playing one within a few milliseconds of the clock, so after a stop a longer lag is
+            // a pause. While it plays, a lag is the device thread waking late on a busy machine,
+            // which a card's own buffer would cover: the pacer catches up on it, and only a lag
+            // the pacer gives up on is a pause.
             const int rate = static_cast<int>(format_.samplesPerSec);
             const qint64 gap = timeline_->framesDue(rate, std::chrono::steady_clock::now()) - bytes_ / 2;
-            if (gap > rate / 20) {
+            if (gap > (idle_ ? rate / 20 : rate * Pacer::kGiveUpMs / 1000)) {
                 const QByteArray zeros(static_cast<qsizetype>(gap * 2), '\0');
                 if (file_.write(zeros) != zeros.size())
                     return false;
                 bytes_ += zeros.size();
+                pacer_.reset();
             }
         }
+        idle_ = false;
         const qint64 n = static_cast<qint64>(count * sizeof(int16_t));
         if (file_.isOpen() && file_.write(reinterpret_cast<const char*>(samples), n) != n)
             return false;
@@ -128,8 +135,12 @@ public:
             pacer_.advance(count / format_.channels, static_cast<int>(format_.samplesPerSec));
         return true;
     }
-    void drain() override { file_.flush(); }
-    void discard() override {}
+    void drain() override
+    {
+        file_.flush();
+        idle_ = true;
+    }
+    void discard() override { idle_ = true; }
     void close() override
     {
         if (!file_.isOpen())
@@ -151,6 +162,7 @@ private:
     QFile file_;
     WaveFormat format_;
     qint64 bytes_ = 0;
+    bool idle_ = true; // opened, drained or discarded, and not written since
     Pacer pacer_;
 };
 
