@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QNetworkDatagram>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
@@ -74,25 +73,26 @@ struct Match {
     int lag = -1; // in frames
 };
 
+double pearson(const Samples& a, const Samples& b) {
+    const size_t n = std::min(a.size(), b.size());
+    if (n < 2) return -1;
+    const double ma = std::accumulate(a.begin(), a.begin() + long(n), 0.0) / double(n);
+    const double mb = std::accumulate(b.begin(), b.begin() + long(n), 0.0) / double(n);
+    double sa = 0, sb = 0, cross = 0;
+    for (size_t i = 0; i < n; ++i) {
+        sa += (a[i] - ma) * (a[i] - ma);
+        sb += (b[i] - mb) * (b[i] - mb);
+        cross += (a[i] - ma) * (b[i] - mb);
+    }
+    return sa > 0 && sb > 0 ? cross / std::sqrt(sa * sb) : -1;
+}
+
 // The lag at which the recording's envelope looks most like the source's, by the Pearson
 // correlation of the two over the source's length.
 Match bestLag(const Samples& src, const Samples& rec) {
     Match best;
-    const size_t n = src.size();
-    if (n < 2 || rec.size() < n) return best;
-    const double ms = std::accumulate(src.begin(), src.end(), 0.0) / double(n);
-    double ss = 0;
-    for (double v : src) ss += (v - ms) * (v - ms);
-    for (size_t lag = 0; lag + n <= rec.size(); ++lag) {
-        const double mr = std::accumulate(rec.begin() + long(lag), rec.begin() + long(lag + n), 0.0) / double(n);
-        double sr = 0, cross = 0;
-        for (size_t i = 0; i < n; ++i) {
-            const double r = rec[lag + i] - mr;
-            sr += r * r;
-            cross += (src[i] - ms) * r;
-        }
-        if (ss <= 0 || sr <= 0) continue;
-        const double c = cross / std::sqrt(ss * sr);
+    for (size_t lag = 0; lag + src.size() <= rec.size(); ++lag) {
+        const double c = pearson(src, Samples(rec.begin() + long(lag), rec.begin() + long(lag + src.size())));
         if (c > best.correlation) best = {c, static_cast<int>(lag)};
     }
     return best;
@@ -108,20 +108,6 @@ struct PiecewiseMatch {
     int lag = -1;  // of the first piece, in frames
     int drift = 0; // last piece's lag less the first's
 };
-
-double pearson(const Samples& a, const Samples& b) {
-    const size_t n = std::min(a.size(), b.size());
-    if (n < 2) return -1;
-    const double ma = std::accumulate(a.begin(), a.begin() + long(n), 0.0) / double(n);
-    const double mb = std::accumulate(b.begin(), b.begin() + long(n), 0.0) / double(n);
-    double sa = 0, sb = 0, cross = 0;
-    for (size_t i = 0; i < n; ++i) {
-        sa += (a[i] - ma) * (a[i] - ma);
-        sb += (b[i] - mb) * (b[i] - mb);
-        cross += (a[i] - ma) * (b[i] - mb);
-    }
-    return sa > 0 && sb > 0 ? cross / std::sqrt(sa * sb) : -1;
-}
 
 PiecewiseMatch piecewiseMatch(const Samples& src, const Samples& rec) {
     constexpr size_t kPiece = 25, kMaxStep = 15;
