@@ -58,6 +58,14 @@ Bot::Bot(const BotSettings& settings, std::function<void(const QByteArray&)> wri
         voice_->setClient(&role_);
         voice_->ApplyTransmitMode();
         connect(voice_.get(), &ClientVoice::captureBlock, this, &Bot::onCaptureBlock);
+        // A slot that ran out is the moment its recording holds everything it got so far.
+        if (!settings_.recordDir.isEmpty()) {
+            audio::AudioChains& chains = voice_->chains();
+            for (int k = 1; k <= 3; ++k)
+                for (audio::AudioOutput* out : {chains.WaveOut(k), chains.DSWaveOut(k)})
+                    connect(out, &audio::AudioOutput::Stopped, this,
+                            [this, k] { emitEvent(QStringLiteral("played"), {{"slot", k}}); });
+        }
     }
     talkTimer_.setSingleShot(true);
     connect(&talkTimer_, &QTimer::timeout, this, &Bot::beginTalk);

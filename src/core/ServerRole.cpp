@@ -78,9 +78,9 @@ QHostAddress plainAddress(const QHostAddress& a) {
     return ok ? QHostAddress(v4) : a;
 }
 
-void setDatagramBuffers(QUdpSocket& p) {
+void setDatagramBuffers(QUdpSocket& p, int receiveBuffer) {
     p.setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, ServerRole::kDatagramBuffer);
-    p.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, ServerRole::kDatagramBuffer);
+    p.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, receiveBuffer);
 }
 
 } // namespace
@@ -255,7 +255,7 @@ void ServerRole::MakePorts(int32_t k) {
             emit portError(p->errorString());
             return;
         }
-        setDatagramBuffers(*p);
+        setDatagramBuffers(*p, kDatagramBuffer);
         slot = std::move(p);
     }
     auto p = std::make_unique<QUdpSocket>(this);
@@ -263,7 +263,7 @@ void ServerRole::MakePorts(int32_t k) {
         emit portError(QStringLiteral("Voice port %1: %2").arg(ports_.serverUdpPort(k)).arg(p->errorString()));
         return;
     }
-    setDatagramBuffers(*p);
+    setDatagramBuffers(*p, kVoiceReceiveBuffer);
     connect(p.get(), &QUdpSocket::readyRead, this, [this, k] { onVoiceReady(k); });
     u.VoicePort = std::move(p);
 }

@@ -29,6 +29,11 @@ public:
     static constexpr qsizetype kMaxDatagram = 512;
     // Socket buffer size asked of the OS for every datagram port.
     static constexpr int kDatagramBuffer = 2048;
+    // Receive buffer asked for the voice ports. Linux charges each queued datagram several
+    // hundred bytes of its own besides the payload, so 2048 bytes would hold only three or four
+    // datagrams and a speaker's burst after a stall would be lost; this holds a few seconds of
+    // the smallest voice datagrams (still bounded by the system's maximum).
+    static constexpr int kVoiceReceiveBuffer = 64 * 1024;
 
     // The application object owns the options, the port plan and the loopback-mode switch;
     // the role reads them whenever it needs a value.

@@ -477,6 +477,27 @@ private slots:
         QCOMPARE(l.codes().count(msgPacketLoss), 1);
     }
 
+    // A speaker whose sending stalled sends what piled up at once; none of it is lost before
+    // the server gets to read it.
+    void voicePortTakesABurst() {
+        Fixture f;
+        QVERIFY(f.start());
+        ServerTestClient& l = f.join(QStringLiteral("L"));
+        ServerTestClient& s = f.join(QStringLiteral("S"));
+        QVERIFY(l.openVoice() && s.openVoice());
+        s.sendDatagram("CMDBOL");
+        QTRY_COMPARE_WITH_TIMEOUT(f.server->users().at(1)->SlotSpeaker[0], 2, 5000);
+        QSignalSpy loss(f.server.get(), &ServerRole::lossAnnounced);
+        // Half a second of the largest voice-activated datagrams, all sent before the server
+        // reads any (it runs on this thread).
+        constexpr int burst = 30;
+        for (int i = 0; i < burst; ++i) s.sendDatagram(QByteArray(406, char('a' + i % 26)));
+        s.sendDatagram(endMarker(burst));
+        QVERIFY(waitSlot(l, 0, burst + 1));
+        QCOMPARE(f.server->users().at(2)->Lost, 0);
+        QCOMPARE(loss.size(), 0);
+    }
+
     void framingSplitAndJoined() {
         Fixture f;
         QVERIFY(f.start());

@@ -1,72 +1,19 @@
 // korvel-bot processes on their own loopback addresses against a korvel-server process: what
 // each bot writes on its standard output is what a script following a server would see.
 #include "common/TestPorts.h"
+#include "e2e/E2eChild.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QTest>
-#include <functional>
 #include <memory>
 #include <vector>
 
 using namespace korvel;
+using test::Child;
+using test::named;
 
 namespace {
 
 constexpr int kWaitMs = 15000;
-
-// A child program whose standard output is read line by line as it comes.
-class Child : public QObject {
-public:
-    explicit Child(const QString& name) : name_(name) {
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        connect(&process, &QProcess::readyReadStandardOutput, this, [this] {
-            pending_ += process.readAllStandardOutput();
-            qsizetype nl;
-            while ((nl = pending_.indexOf('\n')) >= 0) {
-                const QByteArray line = pending_.left(nl);
-                pending_.remove(0, nl + 1);
-                lines << QString::fromUtf8(line);
-                const QJsonDocument doc = QJsonDocument::fromJson(line);
-                if (doc.isObject()) events << doc.object();
-            }
-        });
-    }
-    ~Child() override {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-
-    bool finished() const { return process.state() == QProcess::NotRunning; }
-    int exitCode() const { return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1; }
-
-    // Events named `event` for which `match` holds.
-    int count(const QString& event, const std::function<bool(const QJsonObject&)>& match = {}) const {
-        int n = 0;
-        for (const QJsonObject& e : events)
-            if (e.value("event").toString() == event && (!match || match(e))) ++n;
-        return n;
-    }
-    bool saw(const QString& event, const std::function<bool(const QJsonObject&)>& match = {}) const {
-        return count(event, match) > 0;
-    }
-    QString dump() const { return name_ + QStringLiteral(":\n  ") + lines.join(QStringLiteral("\n  ")); }
-
-    QProcess process;
-    QStringList lines;
-    QList<QJsonObject> events;
-
-private:
-    QString name_;
-    QByteArray pending_;
-};
-
-std::function<bool(const QJsonObject&)> named(const QString& name) {
-    return [name](const QJsonObject& e) { return e.value("name").toString() == name; };
-}
 
 } // namespace
 
