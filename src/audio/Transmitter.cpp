@@ -1,5 +1,6 @@
 #include "audio/Transmitter.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -12,6 +13,12 @@ int64_t VoxThreshold(int32_t voxMin, int32_t voxMax, int32_t p) {
     const long double t = static_cast<long double>(voxMax) - static_cast<long double>(voxMin) * fraction +
                           static_cast<long double>(voxMin);
     return static_cast<int64_t>(t);
+}
+
+int64_t VoxTrigger(int32_t voxMin, int32_t voxMax, int32_t p) {
+    const int64_t loudest = std::max(std::abs(static_cast<int64_t>(voxMin)), std::abs(static_cast<int64_t>(voxMax)));
+    const auto floor = static_cast<int64_t>(static_cast<long double>(loudest) * (static_cast<long double>(p) * 0.01L));
+    return std::max(VoxThreshold(voxMin, voxMax, p), floor);
 }
 
 int16_t SignedPeak(const int16_t* samples, qsizetype count) {
@@ -50,7 +57,7 @@ void Transmitter::DSPInterfaceInBufferReady(const QByteArray& block, int32_t tap
         ptt_.TickTalkTail();
     } else {
         const int32_t p = voxLevel_ ? *voxLevel_ : 10;
-        if (static_cast<int64_t>(level) > VoxThreshold(gVoxMin, gVoxMax, p)) {
+        if (static_cast<int64_t>(level) > VoxTrigger(gVoxMin, gVoxMax, p)) {
             state_.gTalkTail = 30;
             state_.gVoxTalking = true;
         } else {
