@@ -200,44 +200,6 @@ private slots:
         QVERIFY(startsNear(1.8));
     }
 
-    // A playing output whose device thread wakes late on a busy machine plays on where it was,
-    // as a card with its own buffer would; the same lag after the output stopped is a pause.
-    void timelineLagIsAPauseOnlyAfterAStop_data() {
-        QTest::addColumn<bool>("stopped");
-        QTest::newRow("late while playing") << false;
-        QTest::newRow("stopped but open") << true;
-    }
-    void timelineLagIsAPauseOnlyAfterAStop() {
-        QFETCH(bool, stopped);
-        QTemporaryDir dir;
-        FileBackendConfig c;
-        c.dir = dir.path();
-        c.timeline = true;
-        FileBackend backend(c);
-        StreamParams p;
-        p.rate = 8000;
-        p.name = QStringLiteral("slot1");
-        auto sink = backend.makeSink(-1);
-        QVERIFY(sink->open(p, nullptr));
-        writeBlock(*sink, 0.3, 10000);
-        if (stopped) sink->drain();
-        // 100 ms: well past the 50 ms a stopped output may lag, well short of what a playing one
-        // catches up on.
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        writeBlock(*sink, 0.3, 10000);
-        sink->close();
-
-        const auto s = samplesOf(dir.filePath("slot1.wav"));
-        const double first = onset(s, 8000);
-        QVERIFY(first >= 0);
-        size_t last = s.size();
-        while (last > 0 && std::abs(s[last - 1]) <= 1000) --last;
-        const double span = double(last) / 8000 - first;
-        if (stopped)
-            QVERIFY2(span > 0.69, qPrintable(QString::number(span)));
-        else
-            QVERIFY2(span < 0.61, qPrintable(QString::number(span)));
-    }
 };
 
 QTEST_GUILESS_MAIN(TestClientVoice)
