@@ -162,31 +162,34 @@ private slots:
         p.rate = 8000;
         p.name = QStringLiteral("DSWaveOut1");
 
+        // Sleeps until `seconds` on the axis and tells where it really woke: a loaded machine
+        // wakes late, and the file must follow the clock, not the plan.
         const auto at = [&](double seconds) {
             std::this_thread::sleep_until(timeline->origin + std::chrono::milliseconds(int(seconds * 1000)));
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - timeline->origin).count();
         };
-        at(0.3);
+        const double first = at(0.3);
         {
             auto sink = a.makeSink(-1);
             QVERIFY(sink->open(p, nullptr));
             writeBlock(*sink, 0.2, 10000);
             sink->close();
         }
-        at(1.0);
+        const double second = at(1.0);
         auto sink = b.makeSink(-1);
         QVERIFY(sink->open(p, nullptr));
         writeBlock(*sink, 0.2, 10000);
-        at(1.8); // stopped but open
+        const double third = at(1.8); // stopped but open
         writeBlock(*sink, 0.2, 10000);
         sink->close();
-        at(2.5);
+        const double end = at(2.5);
         a.padTimeline({QStringLiteral("slot1"), QStringLiteral("slot2")}, 8000);
 
         const auto slot1 = samplesOf(dir.filePath("slot1.wav"));
         const auto slot2 = samplesOf(dir.filePath("slot2.wav"));
         QVERIFY(!QFileInfo::exists(dir.filePath("DSWaveOut1.wav")));
         QCOMPARE(slot1.size(), slot2.size());
-        QVERIFY(std::abs(double(slot1.size()) / 8000 - 2.5) < 0.1);
+        QVERIFY(std::abs(double(slot1.size()) / 8000 - end) < 0.1);
         QCOMPARE(onset(slot2, 8000), -1.0);
         // Where each piece starts, within the pacing slack of a loaded machine.
         const auto startsNear = [&](double seconds) {
@@ -195,9 +198,9 @@ private slots:
             const double o = onset(window, 8000);
             return o >= 0 && std::abs(o - 0.15) < 0.1;
         };
-        QVERIFY(startsNear(0.3));
-        QVERIFY(startsNear(1.0));
-        QVERIFY(startsNear(1.8));
+        QVERIFY2(startsNear(first), qPrintable(QString::number(first)));
+        QVERIFY2(startsNear(second), qPrintable(QString::number(second)));
+        QVERIFY2(startsNear(third), qPrintable(QString::number(third)));
     }
 
 };

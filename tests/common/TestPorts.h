@@ -23,7 +23,9 @@ inline bool portFree(const QHostAddress& addr, quint16 port) {
 // 127.0.0.1 and on the any-address.
 inline PortConfig freePortPlan(int users = 16) {
     for (int attempt = 0; attempt < 200; ++attempt) {
-        const int base = 20000 + static_cast<int>(QRandomGenerator::global()->bounded(40000 / 64)) * 64;
+        // Below the system's ephemeral ports (32768 up): a socket bound to port 0 anywhere on
+        // the machine could otherwise take a port of the plan after it was found free.
+        const int base = 20000 + static_cast<int>(QRandomGenerator::global()->bounded((32768 - 20000 - 64) / 64)) * 64;
         PortConfig p;
         p.TcpPort = base;
         p.ClientUdpBase = base + 2;
