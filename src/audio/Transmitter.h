@@ -19,11 +19,11 @@ inline constexpr int32_t kVoxMaxSentinel = -32767;
 int64_t VoxThreshold(int32_t voxMin, int32_t voxMax, int32_t p);
 
 // The level a block must exceed to open or hold a voice-activated transmission: the threshold,
-// but never below p percent of the loudest level learned on either side. When the learned
-// negative peak outweighs the positive one (speech is rarely symmetric, and one loud pop is
-// enough), the bare threshold drops below zero and silence would hold the microphone open for
-// good, the bounds being saved between runs. Where the positive side is the larger one, and so
-// for every symmetric range, the two agree.
+// but never below p percent of the loudest positive level learned (only a positive peak can
+// trigger). When the learned negative peak outweighs the positive one (speech is rarely
+// symmetric, and one loud pop is enough), the bare threshold drops below zero and silence would
+// hold the microphone open for good, the bounds being saved between runs. Where the positive
+// side is the larger one, and so for every symmetric range, the two agree.
 int64_t VoxTrigger(int32_t voxMin, int32_t voxMax, int32_t p);
 
 // The signed sample of greatest magnitude; the first one wins a tie; 0 for no samples.

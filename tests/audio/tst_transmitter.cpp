@@ -102,10 +102,10 @@ void TestTransmitter::levelAtThreshold_data() {
     QTest::newRow("negative peak") << -20000 << 20000 << 10 << -25000 << false;
     // The learned negative peak outweighs the positive one: the bare threshold is -13821, and
     // silence must not open (and so never close) the transmission. The bar's share of the
-    // loudest level, 2820, is the bar instead.
+    // loudest positive level, 1156, is the bar instead.
     QTest::newRow("lopsided, silence") << -28204 << 11563 << 10 << 0 << false;
-    QTest::newRow("lopsided, at the share") << -28204 << 11563 << 10 << 2820 << false;
-    QTest::newRow("lopsided, above it") << -28204 << 11563 << 10 << 2821 << true;
+    QTest::newRow("lopsided, at the share") << -28204 << 11563 << 10 << 1156 << false;
+    QTest::newRow("lopsided, above it") << -28204 << 11563 << 10 << 1157 << true;
     QTest::newRow("both bounds negative") << -32640 << -29125 << 95 << -30756 << false;
     QTest::newRow("first level negative, silence") << -1234 << -1234 << 10 << 0 << false;
 }

@@ -363,9 +363,10 @@ private slots:
         QTest::addColumn<int>("codec");
         QTest::addColumn<bool>("vox");
         for (int codec = 1; codec <= 3; ++codec) QTest::addRow("codec %d, push to talk", codec) << codec << false;
-        // On the middle level this phrase's quieter middle falls under the bar: voice activation
-        // closes and opens again, the two transmissions play apart (each at its end marker) and
-        // the envelope no longer lines up with the source; that is the design, not a fault.
+        // On the middle level the coded phrase sits near the bar: from run to run voice
+        // activation splits it in two, which then play apart (each at its end marker), or opens
+        // early, so the envelope would line up only now and then. That is the learned-range
+        // design at work, not a fault, so the row would only fail at random.
         for (int codec : {1, 3}) QTest::addRow("codec %d, voice activated", codec) << codec << true;
     }
     void phraseReachesListener() {
