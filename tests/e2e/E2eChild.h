@@ -1,12 +1,18 @@
 #pragma once
 // A child program of a multi-process test, whose standard output is read line by line as it
-// comes; lines that are JSON objects are kept as events.
+// comes; lines that are JSON objects are kept as events. Programs starts korvel-server and
+// korvel-bot children on one port plan.
+
+#include "core/Ports.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace korvel::test {
 
@@ -70,5 +76,57 @@ private:
 inline EventMatch named(const QString& name) {
     return [name](const QJsonObject& e) { return e.value("name").toString() == name; };
 }
+
+// The programs under test, named by KORVEL_SERVER_BIN and KORVEL_BOT_BIN, and every child
+// started from them; a bot joins the server at 127.0.0.1 from its own address.
+class Programs {
+public:
+    // False when the environment does not name both programs.
+    bool find() {
+        serverBin_ = qEnvironmentVariable("KORVEL_SERVER_BIN");
+        botBin_ = qEnvironmentVariable("KORVEL_BOT_BIN");
+        return !serverBin_.isEmpty() && !botBin_.isEmpty();
+    }
+
+    static QStringList switches(const PortConfig& p) {
+        return {QStringLiteral("/CTCP=%1").arg(p.TcpPort), QStringLiteral("/CUDP=%1").arg(p.ClientUdpBase),
+                QStringLiteral("/SUDP=%1").arg(p.ServerUdpBase)};
+    }
+
+    Child* startServer(const QStringList& extra = {}) {
+        return start(QStringLiteral("server"), serverBin_, switches(plan) + extra);
+    }
+
+    // `ports` stands in for the plan when the bot is to send somewhere else (a relay).
+    Child* startBot(const QString& name, const QString& address, const QStringList& extra = {},
+                    std::optional<PortConfig> ports = {}) {
+        return start(name, botBin_,
+                     QStringList{QStringLiteral("--server=127.0.0.1"), QStringLiteral("--name=") + name,
+                                 QStringLiteral("--bind=") + address} +
+                         switches(ports.value_or(plan)) + extra);
+    }
+
+    // What every child printed, for a failed test's log.
+    QString dump() const {
+        QStringList out;
+        for (const auto& c : children_) out << c->dump();
+        return out.join('\n');
+    }
+    // Ends every child still running.
+    void clear() { children_.clear(); }
+
+    PortConfig plan;
+
+private:
+    Child* start(const QString& name, const QString& program, const QStringList& arguments) {
+        children_.push_back(std::make_unique<Child>(name));
+        Child* c = children_.back().get();
+        c->process.start(program, arguments);
+        return c;
+    }
+
+    QString serverBin_, botBin_;
+    std::vector<std::unique_ptr<Child>> children_;
+};
 
 } // namespace korvel::test

@@ -4,8 +4,6 @@
 #include "e2e/E2eChild.h"
 
 #include <QTest>
-#include <memory>
-#include <vector>
 
 using namespace korvel;
 using test::Child;
@@ -20,47 +18,21 @@ constexpr int kWaitMs = 15000;
 class TestE2eBots : public QObject {
     Q_OBJECT
 
-    PortConfig plan;
-    QString serverBin, botBin;
-    std::vector<std::unique_ptr<Child>> children;
+    test::Programs programs;
 
-    QStringList portSwitches() const {
-        return {QStringLiteral("/CTCP=%1").arg(plan.TcpPort), QStringLiteral("/CUDP=%1").arg(plan.ClientUdpBase),
-                QStringLiteral("/SUDP=%1").arg(plan.ServerUdpBase)};
-    }
-
-    Child* startServer(const QStringList& extra = {}) {
-        children.push_back(std::make_unique<Child>(QStringLiteral("server")));
-        Child* c = children.back().get();
-        c->process.start(serverBin, portSwitches() + extra);
-        return c;
-    }
-
+    Child* startServer(const QStringList& extra = {}) { return programs.startServer(extra); }
     Child* startBot(const QString& name, const QString& address, const QStringList& extra = {}) {
-        children.push_back(std::make_unique<Child>(name));
-        Child* c = children.back().get();
-        c->process.start(botBin, QStringList{QStringLiteral("--server=127.0.0.1"), QStringLiteral("--name=") + name,
-                                             QStringLiteral("--bind=") + address} +
-                                     portSwitches() + extra);
-        return c;
-    }
-
-    QString dumpAll() const {
-        QStringList out;
-        for (const auto& c : children) out << c->dump();
-        return out.join('\n');
+        return programs.startBot(name, address, extra);
     }
 
 private slots:
     void initTestCase() {
-        serverBin = qEnvironmentVariable("KORVEL_SERVER_BIN");
-        botBin = qEnvironmentVariable("KORVEL_BOT_BIN");
-        if (serverBin.isEmpty() || botBin.isEmpty()) QSKIP("KORVEL_SERVER_BIN and KORVEL_BOT_BIN name the programs");
+        if (!programs.find()) QSKIP("KORVEL_SERVER_BIN and KORVEL_BOT_BIN name the programs");
     }
-    void init() { plan = test::freePortPlan(); }
+    void init() { programs.plan = test::freePortPlan(); }
     void cleanup() {
-        if (QTest::currentTestFailed()) qWarning().noquote() << dumpAll();
-        children.clear();
+        if (QTest::currentTestFailed()) qWarning().noquote() << programs.dump();
+        programs.clear();
     }
 
     // Join, move, mute, kick and leave, each seen by the others.

@@ -257,32 +257,16 @@ private:
 class TestE2eVoice : public QObject {
     Q_OBJECT
 
-    PortConfig plan;
-    QString serverBin, botBin;
+    test::Programs programs;
+    PortConfig& plan = programs.plan;
     QTemporaryDir work;
     QString phrase; // a spoken phrase, 16-bit mono 8 kHz
-    std::vector<std::unique_ptr<Child>> children;
 
-    static QStringList switches(const PortConfig& p) {
-        return {QStringLiteral("/CTCP=%1").arg(p.TcpPort), QStringLiteral("/CUDP=%1").arg(p.ClientUdpBase),
-                QStringLiteral("/SUDP=%1").arg(p.ServerUdpBase)};
-    }
-
-    Child* startServer(int codec) {
-        children.push_back(std::make_unique<Child>(QStringLiteral("server")));
-        Child* c = children.back().get();
-        c->process.start(serverBin, switches(plan) << QStringLiteral("--codec=%1").arg(codec));
-        return c;
-    }
+    Child* startServer(int codec) { return programs.startServer({QStringLiteral("--codec=%1").arg(codec)}); }
 
     Child* startBot(const QString& name, const QString& address, const QStringList& extra,
                     std::optional<PortConfig> ports = {}) {
-        children.push_back(std::make_unique<Child>(name));
-        Child* c = children.back().get();
-        c->process.start(botBin, QStringList{QStringLiteral("--server=127.0.0.1"), QStringLiteral("--name=") + name,
-                                             QStringLiteral("--bind=") + address} +
-                                     switches(ports.value_or(plan)) + extra);
-        return c;
+        return programs.startBot(name, address, extra, ports);
     }
 
     QString recordDir(const QString& name) {
@@ -334,17 +318,9 @@ class TestE2eVoice : public QObject {
         return slotSamples;
     }
 
-    QString dumpAll() const {
-        QStringList out;
-        for (const auto& c : children) out << c->dump();
-        return out.join('\n');
-    }
-
 private slots:
     void initTestCase() {
-        serverBin = qEnvironmentVariable("KORVEL_SERVER_BIN");
-        botBin = qEnvironmentVariable("KORVEL_BOT_BIN");
-        if (serverBin.isEmpty() || botBin.isEmpty()) QSKIP("KORVEL_SERVER_BIN and KORVEL_BOT_BIN name the programs");
+        if (!programs.find()) QSKIP("KORVEL_SERVER_BIN and KORVEL_BOT_BIN name the programs");
         QVERIFY(work.isValid());
         const QString spoken = work.filePath(QStringLiteral("spoken.wav"));
         phrase = work.filePath(QStringLiteral("phrase.wav"));
@@ -354,8 +330,8 @@ private slots:
     }
     void init() { plan = test::freePortPlan(40); }
     void cleanup() {
-        if (QTest::currentTestFailed()) qWarning().noquote() << dumpAll();
-        children.clear();
+        if (QTest::currentTestFailed()) qWarning().noquote() << programs.dump();
+        programs.clear();
     }
 
     // A phrase talked by one bot is what another bot's first slot plays, on every codec level.
