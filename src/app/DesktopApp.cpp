@@ -11,12 +11,12 @@
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
-#include <QProgressBar>
-#include <cstdlib>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QSystemTrayIcon>
+#include <cstdlib>
 
 namespace korvel {
 
