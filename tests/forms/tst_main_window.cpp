@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(red->text(0), QStringLiteral("Red (1 User)"));
 
         // Any server entry, while connected, takes the client back to the root.
-        QTreeWidgetItem* otherEntry = w_->appendServerEntry(QStringLiteral("10.9.9.9"), QStringLiteral("10.9.9.9"), {});
+        QTreeWidgetItem* otherEntry = w_->appendServerEntry(QStringLiteral("127.0.9.9"), QStringLiteral("127.0.9.9"), {});
         selectOnly(w_->TItems, {otherEntry});
         w_->cmdDoubleClick();
         QTRY_COMPARE_WITH_TIMEOUT(c->CurrentChannel, 0, 5000);
