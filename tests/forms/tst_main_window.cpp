@@ -273,7 +273,8 @@ private slots:
         auto seen = onModal<TFConnection>([button, address](TFConnection* d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Connection"));
             QCOMPARE(d->EHost->text(), QString());
-            QVERIFY(d->EHost->hasFocus());
+            // The dialog's activation may come a little after it shows on a busy machine.
+            QTRY_VERIFY_WITH_TIMEOUT(d->EHost->hasFocus(), 5000);
             d->EHost->setText(address);
             d->EPassword->setText(QStringLiteral("p, w\"d"));
             if (button.isEmpty())
