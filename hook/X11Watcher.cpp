@@ -2,33 +2,73 @@
 
 #include <X11/extensions/XInput2.h>
 
+#include <mutex>
 #include <poll.h>
 
 namespace korvelc {
 
+namespace {
+
+// Xlib's own answer to a broken connection ends the process. For our displays the handler
+// returns instead, and the display's exit handler marks the watching as over; every other
+// display of the program keeps whatever handler it had.
+std::mutex gDisplaysLock;
+std::set<Display*> gOurDisplays;
+XIOErrorHandler gPreviousHandler = nullptr;
+
+int ioErrorHandler(Display* display) {
+    {
+        std::lock_guard lock(gDisplaysLock);
+        if (gOurDisplays.count(display)) return 0;
+    }
+    return gPreviousHandler ? gPreviousHandler(display) : 0;
+}
+
+void adopt(Display* display, X11Watcher* watcher, void (*lost)(Display*, void*)) {
+    static std::once_flag installed;
+    std::call_once(installed, [] { gPreviousHandler = XSetIOErrorHandler(ioErrorHandler); });
+    XSetIOErrorExitHandler(display, lost, watcher);
+    std::lock_guard lock(gDisplaysLock);
+    gOurDisplays.insert(display);
+}
+
+void disown(Display* display) {
+    std::lock_guard lock(gDisplaysLock);
+    gOurDisplays.erase(display);
+}
+
+} // namespace
+
 X11Watcher::~X11Watcher() {
     stop();
-    if (display_) XCloseDisplay(display_);
+    closeDisplay();
+}
+
+void X11Watcher::closeDisplay() {
+    if (!display_) return;
+    XCloseDisplay(display_);
+    disown(display_);
+    display_ = nullptr;
 }
 
 bool X11Watcher::start(const std::vector<std::string>& keys, HookBlock& block) {
     keys_ = keys;
     display_ = XOpenDisplay(nullptr);
     if (!display_) return false;
+    // Losing the X server ends the watching, not the program that loaded us.
+    adopt(display_, this, [](Display*, void* self) { static_cast<X11Watcher*>(self)->lost_ = true; });
     int event = 0;
     int error = 0;
     int major = 2;
     int minor = 2;
     if (!XQueryExtension(display_, "XInputExtension", &opcode_, &event, &error) ||
         XIQueryVersion(display_, &major, &minor) != Success || major < 2) {
-        XCloseDisplay(display_);
-        display_ = nullptr;
+        closeDisplay();
         return false;
     }
     resolveKeycodes();
     if (keycodes_.empty()) {
-        XCloseDisplay(display_);
-        display_ = nullptr;
+        closeDisplay();
         return false;
     }
 
@@ -43,8 +83,7 @@ bool X11Watcher::start(const std::vector<std::string>& keys, HookBlock& block) {
     XFlush(display_);
 
     if (!openWakePipe()) {
-        XCloseDisplay(display_);
-        display_ = nullptr;
+        closeDisplay();
         return false;
     }
     thread_ = std::thread([this, &block] { run(block); });
@@ -82,8 +121,8 @@ void X11Watcher::resolveKeycodes() {
 
 void X11Watcher::run(HookBlock& block) {
     const int xfd = ConnectionNumber(display_);
-    for (;;) {
-        while (XPending(display_) > 0) {
+    while (!lost_) {
+        while (!lost_ && XPending(display_) > 0) {
             XEvent ev;
             XNextEvent(display_, &ev);
             if (ev.type == MappingNotify) {
@@ -111,7 +150,7 @@ void X11Watcher::run(HookBlock& block) {
         // release can go by without a raw event (a grab, a device or client that went away), and
         // a missed one would leave the microphone open.
         const int ready = ::poll(fds, 2, held_.empty() ? -1 : kRecheckMs);
-        if (ready == 0) {
+        if (ready == 0 && !lost_) {
             recheckHeld(block);
             continue;
         }

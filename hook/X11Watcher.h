@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <set>
 
 namespace korvelc {
@@ -19,6 +20,7 @@ private:
     static constexpr int kRecheckMs = 250;
 
     void run(HookBlock& block);
+    void closeDisplay();
     void resolveKeycodes();
     // Takes the held keys from the server's key state.
     void recheckHeld(HookBlock& block);
@@ -28,6 +30,8 @@ private:
     std::vector<std::string> keys_;
     std::set<int> keycodes_;
     std::set<int> held_;
+    // Set on the watching thread when the connection to the server breaks.
+    std::atomic<bool> lost_ = false;
 };
 
 } // namespace korvelc

@@ -189,6 +189,32 @@ private slots:
         hook.ReleaseBlock();
     }
 
+    void x11ServerGoingAwayEndsTheWatchingOnly() {
+        if (qEnvironmentVariable("KORVEL_TEST_DISPLAY").isEmpty()) QSKIP("no test X server (KORVEL_TEST_DISPLAY)");
+        // An X server of this test's own, to take away while the key is held.
+        QProcess xvfb;
+        xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                            QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        QVERIFY(xvfb.waitForStarted(10000));
+        QVERIFY(QTest::qWaitFor([&] { return xvfb.canReadLine(); }, 10000));
+        const QString display = QLatin1Char(':') + QString::fromLatin1(xvfb.readLine()).trimmed();
+        qputenv("DISPLAY", display.toUtf8());
+        KeyboardHook hook({}, KeyboardHook::kLibraryName, useBlock(blockName("xgone")));
+        hook.HookKeyboard(0x7B);
+        QVERIFY(hook.hookInstalled());
+        {
+            HeldKey f12(display, {QStringLiteral("F12")});
+            QTRY_VERIFY_WITH_TIMEOUT(hook.pressed(), 5000);
+            xvfb.terminate();
+            QVERIFY(xvfb.waitForFinished(10000));
+            // The program that loaded the library lives on; the key reads released.
+            QTRY_VERIFY_WITH_TIMEOUT(!hook.pressed(), 5000);
+        }
+        hook.UnhookKeyboard();
+        QVERIFY(!hook.hookInstalled());
+        hook.ReleaseBlock();
+    }
+
     void portalShortcutSetsAndClearsTheByte() {
         const QString bus = qEnvironmentVariable("KORVEL_TEST_DBUS");
         if (bus.isEmpty()) QSKIP("no private session bus (KORVEL_TEST_DBUS)");
