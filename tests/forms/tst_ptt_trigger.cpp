@@ -13,10 +13,12 @@
 #include "forms/ImageList.h"
 #include "forms/TreeEntry.h"
 #include "forms/UMain.h"
+#include "forms/UOptions.h"
 #include "input/ClientVoice.h"
 #include "input/KeyboardHook.h"
 
 #include <QProcess>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -314,6 +316,67 @@ private slots:
         QCOMPARE(::lstat(p.constData(), &st), 0);
         QVERIFY(S_ISSOCK(st.st_mode));
         QCOMPARE(int(st.st_mode & 07777), 0600);
+    }
+
+    // The real hook library beside the program, on a real X server: the stored key held through
+    // XTest opens a transmission while the window has no focus; the mode chosen in Options puts
+    // the hook on and takes it off; shutting down takes it off and removes the block.
+    void hookLibraryOnARealXServer() {
+        const QString display = qEnvironmentVariable("KORVEL_TEST_DISPLAY");
+        if (display.isEmpty()) QSKIP("no test X server (KORVEL_TEST_DISPLAY)");
+        qputenv("DISPLAY", display.toUtf8());
+        auto xdotool = [&](const QStringList& args) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("DISPLAY"), display);
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral("xdotool"), args);
+            return QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 10000) && p.exitCode() == 0;
+        };
+        auto chooseMode = [&](const char* button) {
+            onModal<forms::TFOptions>([button](forms::TFOptions* d) {
+                d->findChild<QRadioButton*>(QLatin1String(button))->setChecked(true);
+                d->accept();
+            });
+            talker_->app->showOptions();
+        };
+        KeyboardHook* hook = talker_->app->keyboardHook();
+
+        // OK in Options applies the mode again: now with an X server, the hook goes on.
+        chooseMode("RPTT");
+        QVERIFY(hook->hookInstalled());
+        QProcess holder;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        holder.setProcessEnvironment(env);
+        holder.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("keydown"), QStringLiteral("F12"), QStringLiteral("sleep"), QStringLiteral("60")});
+        QTRY_VERIFY_WITH_TIMEOUT(talking(listener_, QStringLiteral("Tess")), 10000);
+        QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("F12")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!talking(listener_, QStringLiteral("Tess")), 10000);
+
+        // Voice activated: the hook comes off, and the key does nothing (the tone would be heard
+        // by voice activation, so the key's effect is read from the hook's byte).
+        chooseMode("RVOX");
+        QVERIFY(!hook->hookInstalled());
+        QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("F12")}));
+        QVERIFY(!hook->pressed());
+        QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("F12")}));
+        chooseMode("RPTT");
+        QVERIFY(hook->hookInstalled());
+        holder.kill();
+        holder.waitForFinished();
+
+        // Shutting down takes the hook off; the block goes with the main window.
+        const QString block = QStringLiteral("/dev/shm") + qEnvironmentVariable("KORVEL_BLOCK_NAME");
+        QVERIFY(QFile::exists(block));
+        talker_->app->ShutDown();
+        QVERIFY(!hook->hookInstalled());
+        QVERIFY(QFile::exists(block));
+        std::erase_if(copies_, [this](const std::unique_ptr<Copy>& c) { return c.get() == talker_; });
+        talker_ = nullptr;
+        QVERIFY(!QFile::exists(block));
+        qunsetenv("DISPLAY");
     }
 };
 
