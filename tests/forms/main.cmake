@@ -8,9 +8,9 @@ if(TARGET korvel_app)
   target_compile_definitions(tst_program PRIVATE KORVEL_PROGRAM="$<TARGET_FILE:Korvel>")
   add_dependencies(tst_program Korvel)
   korvel_add_test(NAME tst_desktop_voice SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_desktop_voice.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/GuiHelpers.h LIBS korvel_app LABELS gui voice)
+    ${CMAKE_CURRENT_LIST_DIR}/GuiHelpers.h ${CMAKE_CURRENT_LIST_DIR}/DesktopCopies.h LIBS korvel_app LABELS gui voice)
   korvel_add_test(NAME tst_ptt_trigger SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ptt_trigger.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/GuiHelpers.h LIBS korvel_app LABELS gui voice)
+    ${CMAKE_CURRENT_LIST_DIR}/GuiHelpers.h ${CMAKE_CURRENT_LIST_DIR}/DesktopCopies.h LIBS korvel_app LABELS gui voice)
   target_compile_definitions(tst_ptt_trigger PRIVATE KORVEL_PROGRAM="$<TARGET_FILE:Korvel>")
   add_dependencies(tst_ptt_trigger Korvel)
   foreach(t tst_main_window tst_dialogs tst_program tst_desktop_voice tst_ptt_trigger)

@@ -4,7 +4,7 @@
 // sender or a socket that is not the user's own is refused. When the hook cannot be set, push
 // to talk stays silent and says nothing.
 
-#include "GuiHelpers.h"
+#include "DesktopCopies.h"
 #include "app/DesktopApp.h"
 #include "app/PttTrigger.h"
 #include "audio/WavIo.h"
@@ -37,16 +37,6 @@ using namespace korvel::test;
 
 namespace {
 
-// 8 kHz mono, `seconds` of 500 Hz at half scale: the talker's microphone.
-bool writeToneFile(const QString& path, double seconds) {
-    const int rate = 8000;
-    const int count = static_cast<int>(seconds * rate);
-    QByteArray data(count * 2, '\0');
-    for (int i = 0; i < count; ++i)
-        qToLittleEndian<int16_t>(static_cast<int16_t>(16000 * std::sin(2 * M_PI * 500 * i / rate)), data.data() + 2 * i);
-    return audio::WavIo::writeFile(path, audio::WaveFormat::pcm(rate), data);
-}
-
 // A raw connection to a trigger socket, as any local program could make one. Non-blocking, so
 // a full backlog fails instead of waiting for this very thread to accept.
 int connectTo(const QString& path) {
@@ -74,11 +64,7 @@ bool peerClosed(int fd) {
 class TestPttTrigger : public QObject {
     Q_OBJECT
 
-    struct Copy {
-        QTemporaryDir runtime, audio;
-        std::unique_ptr<DesktopApp> app;
-        TFMain* w() const { return app->mainWindow(); }
-    };
+    using Copy = DesktopCopy;
 
     QTemporaryDir config_;
     PortConfig plan_;
@@ -86,16 +72,7 @@ class TestPttTrigger : public QObject {
     std::vector<std::unique_ptr<Copy>> copies_;
 
     Copy* start(const QString& name, bool pushToTalk, const QString& capture) {
-        auto c = std::make_unique<Copy>();
-        const QString files = QStringLiteral("file:%1%2").arg(c->audio.path(),
-                                                               capture.isEmpty() ? QString() : ",capture=" + capture);
-        qputenv("KORVEL_AUDIO", files.toUtf8());
-        qputenv("XDG_RUNTIME_DIR", c->runtime.path().toUtf8());
-        c->app = std::make_unique<DesktopApp>(QStringList{QStringLiteral("Korvel"),
-                                                          QStringLiteral("/CTCP=%1").arg(plan_.TcpPort),
-                                                          QStringLiteral("/CUDP=%1").arg(plan_.ClientUdpBase),
-                                                          QStringLiteral("/SUDP=%1").arg(plan_.ServerUdpBase)});
-        c->app->CreateForms();
+        auto c = makeDesktopCopy(plan_, capture);
         Options& o = c->app->options();
         o.EIdentity = name;
         o.EDIHotKey = QStringLiteral("F12");
@@ -108,19 +85,8 @@ class TestPttTrigger : public QObject {
         return copies_.back().get();
     }
 
-    static bool join(Copy* c, const QString& from) {
-        c->app->client()->SetBindAddress(QHostAddress(from));
-        TreeEntry* entry = c->w()->appendServerEntry(QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"), {});
-        selectOnly(c->w()->TItems, {entry});
-        c->w()->cmdDoubleClick();
-        return QTest::qWaitFor([c] { return c->app->client()->OwnIndex > 0; }, 10000);
-    }
-
-    static bool talking(Copy* listener, const QString& name) {
-        auto* server = static_cast<QTreeWidgetItem*>(listener->app->client()->ServerNode);
-        QTreeWidgetItem* e = findByCaptionPrefix(server, name);
-        return e && e->icon(0).cacheKey() == ImageList::icon(ImageList::kUserTalking).cacheKey();
-    }
+    static bool join(Copy* c, const QString& from) { return joinLoopback(c, from); }
+    static bool talking(Copy* listener, const QString& name) { return showsTalking(listener, name); }
 
     // `Korvel --ptt=<word>` as a process of its own, aimed at `runtime`; its exit code.
     static int runTrigger(const QString& runtime, const QString& argument) {
@@ -152,7 +118,7 @@ private slots:
         qunsetenv("WAYLAND_DISPLAY");
         plan_ = freePortPlan();
         tone_ = config_.filePath(QStringLiteral("tone.wav"));
-        QVERIFY(writeToneFile(tone_, 60));
+        QVERIFY(writeToneFile(tone_, 0, 60));
 
         Copy* host = start(QStringLiteral("Host"), false, {});
         QVERIFY(host);
@@ -165,9 +131,7 @@ private slots:
         talker_ = start(QStringLiteral("Tess"), true, tone_);
         QVERIFY(talker_);
         QVERIFY(join(talker_, QStringLiteral("127.0.0.2")));
-        QTRY_VERIFY_WITH_TIMEOUT(findByCaptionPrefix(static_cast<QTreeWidgetItem*>(listener_->app->client()->ServerNode),
-                                                     QStringLiteral("Tess")),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(entryOf(listener_, QStringLiteral("Tess")), 10000);
     }
 
     void cleanupTestCase() {
