@@ -92,6 +92,10 @@ public:
         return waitFor(QStringLiteral("done ") + line);
     }
     QStringList lines() const { return lines_; }
+    void kill() {
+        process_.kill();
+        process_.waitForFinished(10000);
+    }
 
 private:
     QProcess process_;
@@ -243,6 +247,26 @@ private slots:
         QVERIFY(!hook.hookInstalled());
         QVERIFY(!hook.pressed());
         QVERIFY(portal.waitFor(QStringLiteral("closed")));
+        hook.ReleaseBlock();
+    }
+
+    void portalGoingAwayReleasesTheKey() {
+        const QString bus = qEnvironmentVariable("KORVEL_TEST_DBUS");
+        if (bus.isEmpty()) QSKIP("no private session bus (KORVEL_TEST_DBUS)");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.toUtf8());
+        qputenv("WAYLAND_DISPLAY", "wayland-korvel-test");
+        FakePortal portal;
+        QVERIFY(portal.start(bus, QStringLiteral("accept")));
+        KeyboardHook hook({}, KeyboardHook::kLibraryName, useBlock(blockName("gone")));
+        hook.HookKeyboard(0x20); // SPACE
+        QVERIFY(portal.waitFor(QStringLiteral("bound push-to-talk-space space")));
+        QVERIFY(portal.send(QStringLiteral("press")));
+        QTRY_VERIFY_WITH_TIMEOUT(hook.pressed(), 5000);
+        // The portal ends while the key is held: no Deactivated will ever come.
+        portal.kill();
+        QTRY_VERIFY_WITH_TIMEOUT(!hook.pressed(), 5000);
+        hook.UnhookKeyboard();
+        QVERIFY(!hook.hookInstalled());
         hook.ReleaseBlock();
     }
 
