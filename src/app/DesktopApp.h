@@ -22,6 +22,8 @@ namespace korvel {
 class AudioOptionsServices;
 class ClientRole;
 class ClientVoice;
+class KeyboardHook;
+class PttTriggerServer;
 class ServerRole;
 class SingleInstance;
 class TFCommand;
@@ -52,6 +54,8 @@ public:
     ServerRole* server() const { return server_.get(); }
     ClientRole* client() const { return client_.get(); }
     ClientVoice* voice() const { return voice_.get(); }
+    KeyboardHook* keyboardHook() const { return hook_.get(); }
+    PttTriggerServer* pttTrigger() const { return trigger_.get(); }
     Options& options() { return options_; }
     PortConfig& ports() { return ports_; }
     const ProgramVersion& version() const { return version_; }
@@ -87,6 +91,12 @@ signals:
 
 private:
     void chooseFont();
+    // The transmit mode from the Push To Talk choice; without input devices of our own, the
+    // keyboard hook follows it.
+    void ApplyTransmitMode();
+    // Input devices of our own read the hotkey; the hook library is then left alone.
+    bool directInput() const { return input_.Available(); }
+    void listenForTrigger();
 
     QStringList arguments_;
     Options options_;
@@ -124,6 +134,8 @@ private:
     std::unique_ptr<ServerRole> server_;
     std::unique_ptr<ClientRole> client_;
     std::unique_ptr<SingleInstance> instance_;
+    std::unique_ptr<KeyboardHook> hook_;
+    std::unique_ptr<PttTriggerServer> trigger_;
     QTimer TMsg;
     bool shutDown_ = false;
 };
