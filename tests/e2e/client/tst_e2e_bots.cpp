@@ -3,7 +3,11 @@
 #include "common/TestPorts.h"
 #include "e2e/E2eChild.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 using namespace korvel;
 using test::Child;
@@ -84,6 +88,35 @@ private slots:
         QCOMPARE(ann->exitCode(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(cy->saw("user_removed", named("Ann")), kWaitMs);
         QVERIFY(server->lines.join('\n').contains("login"));
+    }
+
+    // Each signal that asks a program to end makes the bot leave as --for does: the others see
+    // it depart, its recordings are written, and it ends as after a leave.
+    void stopSignalLeaves_data() {
+        QTest::addColumn<int>("sig");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void stopSignalLeaves() {
+        QFETCH(int, sig);
+        QTemporaryDir recordings;
+        Child* server = startServer();
+        QTRY_VERIFY_WITH_TIMEOUT(server->lines.join(' ').contains("listening"), kWaitMs);
+        Child* ann = startBot(QStringLiteral("Ann"), QStringLiteral("127.0.0.2"),
+                              {QStringLiteral("--record=") + recordings.path()});
+        Child* bob = startBot(QStringLiteral("Bob"), QStringLiteral("127.0.0.3"));
+        QTRY_VERIFY_WITH_TIMEOUT(ann->saw("user_added", named("Bob")) && bob->saw("user_added", named("Ann")), kWaitMs);
+        ::kill(static_cast<pid_t>(ann->process.processId()), sig);
+        QTRY_VERIFY_WITH_TIMEOUT(ann->finished(), kWaitMs);
+        QCOMPARE(ann->process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(ann->exitCode(), 0);
+        QVERIFY(ann->saw("disconnected", [](const QJsonObject& e) { return e.value("reason") == "left"; }));
+        QVERIFY(ann->saw("recorded"));
+        for (int k = 1; k <= 3; ++k)
+            QVERIFY(QFileInfo::exists(QDir(recordings.path()).filePath(QStringLiteral("slot%1.wav").arg(k))));
+        QTRY_VERIFY_WITH_TIMEOUT(bob->saw("user_removed", named("Ann")), kWaitMs);
+        QVERIFY(!bob->finished());
     }
 
     void refusedLoginEndsTheBot_data() {
