@@ -11,7 +11,8 @@ QString BotUsage() {
         "A headless Korvel client. It logs in, optionally joins a channel, and writes every event\n"
         "it sees as one JSON object per line on standard output.\n"
         "\n"
-        "  --server=HOST            server address to join (required)\n"
+        "  --server=HOST            server address to join (required); an IPv6 address\n"
+        "                           may be written in brackets, as [::1]\n"
         "  --name=NAME              user identity shown to others (default Bot)\n"
         "  --password=TEXT          connection password\n"
         "  --admin-password=TEXT    answer for the administrative password prompt\n"
@@ -19,7 +20,7 @@ QString BotUsage() {
         "  --create                 create the channel named by --channel first\n"
         "  --mute=NAME              mute (or unmute) the user NAME once announced; repeatable\n"
         "  --kick=NAME              kick the user NAME once announced; repeatable\n"
-        "  --bind=ADDRESS           local address the bot's sockets use\n"
+        "  --bind=ADDRESS           local address the bot's sockets use (IPv4 or IPv6)\n"
         "  --for=SECONDS            leave after this long and exit 0\n"
         "  --program-version=M.m    version reported at login (default: this program's)\n"
         "  --talk=FILE.wav          send the file as voice, push to talk held for all of it\n"
@@ -67,10 +68,11 @@ BotArgumentsResult ParseBotArguments(const QStringList& arguments) {
             if (needValue()) s.kickNames << value;
         } else if (name == QLatin1String("--bind")) {
             if (needValue()) {
-                if (QHostAddress(value).isNull())
+                const QString host = hostOfAddress(value);
+                if (QHostAddress(host).isNull())
                     result.error = QStringLiteral("--bind needs an IP address, not %1").arg(value);
                 else
-                    s.bind = value;
+                    s.bind = host;
             }
         } else if (name == QLatin1String("--for")) {
             bool ok = false;

@@ -33,6 +33,20 @@ private slots:
         QCOMPARE(s.versionMinor, std::optional<int>(9));
     }
 
+    void ipv6Addresses_data() {
+        QTest::addColumn<QString>("written");
+        QTest::newRow("in brackets") << "[::1]";
+        QTest::newRow("bare") << "::1";
+    }
+    void ipv6Addresses() {
+        QFETCH(QString, written);
+        const BotArgumentsResult r =
+            ParseBotArguments({QStringLiteral("--server=") + written, QStringLiteral("--bind=") + written});
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QCOMPARE(r.settings.server, written);
+        QCOMPARE(r.settings.bind, QStringLiteral("::1"));
+    }
+
     void unusable_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("no server") << QStringList{QStringLiteral("--name=Ann")};
