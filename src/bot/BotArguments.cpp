@@ -1,5 +1,8 @@
 #include "BotArguments.h"
 
+#include "audio/WavIo.h"
+
+#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 
@@ -23,7 +26,8 @@ QString BotUsage() {
         "  --bind=ADDRESS           local address the bot's sockets use (IPv4 or IPv6)\n"
         "  --for=SECONDS            leave after this long and exit 0\n"
         "  --program-version=M.m    version reported at login (default: this program's)\n"
-        "  --talk=FILE.wav          send the file as voice, push to talk held for all of it\n"
+        "  --talk=FILE.wav          send the file as voice, push to talk held for all of it;\n"
+        "                           16-bit PCM, 8000 to 192000 Hz, 1 to 8 channels\n"
         "  --vox                    send it voice activated instead\n"
         "  --talk-after=SECONDS     wait this long after joining before talking (default 0)\n"
         "  --record=DIR             write what each of the three slots played to\n"
@@ -34,6 +38,17 @@ QString BotUsage() {
         "Exit status: 0 after leaving, 1 when the link is lost or cannot be made,\n"
         "2 when the server refuses the login, 3 for unusable arguments.\n");
 }
+
+namespace {
+// The header is checked before the run: a file the bot cannot talk is a mistake in the command.
+QString talkFileProblem(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("no read permission");
+    const auto info = audio::WavIo::readHeader(file);
+    if (!info) return QStringLiteral("no RIFF wave header");
+    return audio::WavIo::pcmFormatProblem(info->format);
+}
+} // namespace
 
 BotArgumentsResult ParseBotArguments(const QStringList& arguments) {
     BotArgumentsResult result;
@@ -96,6 +111,8 @@ BotArgumentsResult ParseBotArguments(const QStringList& arguments) {
             if (needValue()) {
                 if (!QFileInfo(value).isFile())
                     result.error = QStringLiteral("--talk: no such file %1").arg(value);
+                else if (const QString problem = talkFileProblem(value); !problem.isEmpty())
+                    result.error = QStringLiteral("--talk: %1 has %2").arg(value, problem);
                 else
                     s.talkFile = value;
             }

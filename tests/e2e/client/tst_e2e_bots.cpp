@@ -4,6 +4,7 @@
 #include "e2e/E2eChild.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,6 +118,40 @@ private slots:
             QVERIFY(QFileInfo::exists(QDir(recordings.path()).filePath(QStringLiteral("slot%1.wav").arg(k))));
         QTRY_VERIFY_WITH_TIMEOUT(bob->saw("user_removed", named("Ann")), kWaitMs);
         QVERIFY(!bob->finished());
+    }
+
+    // A talk file whose header the bot cannot use ends it before it joins, as for any unusable
+    // argument, with the reason on its error output.
+    void talkFileWithImplausibleRate() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("one-hertz.wav"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        // A canonical 16-bit mono PCM header declaring 1 sample per second, then 3000 bytes.
+        QByteArray h("RIFF");
+        auto u32 = [&h](quint32 v) { for (int i = 0; i < 4; ++i) h.append(char((v >> (8 * i)) & 0xff)); };
+        auto u16 = [&h](quint16 v) { h.append(char(v & 0xff)).append(char(v >> 8)); };
+        u32(36 + 3000);
+        h.append("WAVEfmt ");
+        u32(16);
+        u16(1);  // PCM
+        u16(1);  // channels
+        u32(1);  // samples per second
+        u32(2);  // bytes per second
+        u16(2);  // block align
+        u16(16); // bits per sample
+        h.append("data");
+        u32(3000);
+        f.write(h + QByteArray(3000, '\x01'));
+        f.close();
+        QProcess bot;
+        bot.start(qEnvironmentVariable("KORVEL_BOT_BIN"),
+                  {QStringLiteral("--server=127.0.0.1"), QStringLiteral("--talk=") + path});
+        QVERIFY(bot.waitForFinished(kWaitMs));
+        QCOMPARE(bot.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(bot.exitCode(), 3);
+        QVERIFY(bot.readAllStandardError().contains("1 Hz"));
+        QVERIFY(bot.readAllStandardOutput().isEmpty());
     }
 
     void refusedLoginEndsTheBot_data() {
