@@ -1,6 +1,7 @@
 #include "DesktopApp.h"
 
 #include "app/AudioOptionsServices.h"
+#include "audio/AudioChains.h"
 #include "audio/AudioSystem.h"
 #include "core/ClientRole.h"
 #include "core/ServerRole.h"
@@ -113,6 +114,8 @@ bool DesktopApp::StartUp() {
     if (FMain->gVoxMax == 0) FMain->gVoxMax = -32767;
     voice_->session().transmitter().gVoxMin = FMain->gVoxMin;
     voice_->session().transmitter().gVoxMax = FMain->gVoxMax;
+    // The recording tweak and the device threads' priority, read once for the whole run.
+    voice_->chains().ApplyCaptureTweak();
 
     // 2. Font.
     chooseFont();

@@ -3,12 +3,14 @@
 
 #include "GuiHelpers.h"
 #include "app/DesktopApp.h"
+#include "audio/AudioChains.h"
 #include "common/TestPorts.h"
 #include "core/ServerTestClient.h"
 #include "forms/FormSettings.h"
 #include "forms/TreeEntry.h"
 #include "forms/MainWindowStore.h"
 #include "forms/UMain.h"
+#include "input/ClientVoice.h"
 #include "platform/SingleInstance.h"
 
 #include <QEventLoop>
@@ -218,6 +220,31 @@ private slots:
         QCOMPARE(again.mainWindow()->serverEntries().size(), 1);
         QCOMPARE(again.mainWindow()->serverEntries()[0]->text(0), QStringLiteral("a, b"));
         QCOMPARE(again.mainWindow()->serverEntries()[0]->node.password, QStringLiteral("p w,\"x\""));
+    }
+
+    // "Use tweak for recording acceleration" is read as the program starts and decides how the
+    // capture's device thread runs; the device threads ask for a higher priority either way.
+    void captureTweakFollowsTheOption_data() {
+        QTest::addColumn<bool>("tweak");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    void captureTweakFollowsTheOption() {
+        QFETCH(bool, tweak);
+        Home home;
+        home.setOption("CTweak1.Checked", tweak, true);
+        DesktopApp app(switches(freePortPlan()));
+        app.CreateForms();
+        QVERIFY(app.StartUp());
+        QCOMPARE(app.options().CTweak1, tweak);
+        audio::AudioChains& chains = app.voice()->chains();
+        chains.StartAudio(3);
+        const audio::DeviceTuning* running = chains.CaptureComponent()->runningTuning();
+        QVERIFY(running);
+        QCOMPARE(running->capturePause, tweak);
+        QVERIFY(running->raisePriority);
+        chains.StopAudio();
+        app.mainWindow()->close();
     }
 
     // A signal that asks the program to end runs the same shut-down as closing the main window:

@@ -1,4 +1,5 @@
 #include "audio/WavIo.h"
+#include "bot/Bot.h"
 #include "bot/BotArguments.h"
 
 #include <QFile>
@@ -94,6 +95,24 @@ private slots:
         } else {
             QVERIFY2(r.error.contains(problem) && r.error.contains(path), qPrintable(r.error));
         }
+    }
+
+    // The bot starts as the desktop program does: its capture runs with the recording tweak
+    // (on by default) and asks for a higher priority.
+    void botCaptureIsTuned() {
+        QTemporaryDir dir;
+        BotSettings s;
+        s.server = QStringLiteral("127.0.0.1");
+        s.recordDir = dir.path();
+        Bot bot(s, [](const QByteArray&) {});
+        QVERIFY(bot.voice());
+        audio::AudioChains& chains = bot.voice()->chains();
+        chains.StartAudio(3);
+        const audio::DeviceTuning* running = chains.CaptureComponent()->runningTuning();
+        QVERIFY(running);
+        QVERIFY(running->capturePause);
+        QVERIFY(running->raisePriority);
+        chains.StopAudio();
     }
 
     void unusable_data() {
