@@ -1,6 +1,7 @@
 #include "DesktopApp.h"
 
 #include "app/AudioOptionsServices.h"
+#include "audio/AudioChains.h"
 #include "audio/AudioSystem.h"
 #include "core/ClientRole.h"
 #include "core/ServerRole.h"
@@ -11,19 +12,24 @@
 #include "input/ClientVoice.h"
 #include "input/KeyboardHook.h"
 #include "platform/SingleInstance.h"
+#include "platform/StopSignals.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QSystemTrayIcon>
+#include <QThread>
 #include <cstdlib>
 
 namespace korvel {
 
 namespace {
 constexpr auto kInstanceName = "KorvelOneInstance";
+constexpr qint64 kServerFlushMs = 2000;
 }
 
 DesktopApp::DesktopApp(QStringList arguments, QObject* parent)
@@ -136,6 +142,8 @@ bool DesktopApp::StartUp() {
     if (FMain->gVoxMax == 0) FMain->gVoxMax = -32767;
     voice_->session().transmitter().gVoxMin = FMain->gVoxMin;
     voice_->session().transmitter().gVoxMax = FMain->gVoxMax;
+    // The recording tweak and the device threads' priority, read once for the whole run.
+    voice_->chains().ApplyCaptureTweak();
 
     // 2. Font.
     chooseFont();
@@ -189,6 +197,20 @@ void DesktopApp::ShutDown() {
     // 2. The server: every open connection is closed and listening stops.
     if (server_ && server_->isRunning()) server_->StopServer();
     if (FMain) FMain->serverStopped();
+    // The removals queued by the stop go out before the connections are torn down with the
+    // role, within a bound: the program may be ending for the system's logout.
+    if (server_ && server_->openConnections() > 0) {
+        QEventLoop wait;
+        QTimer poll;
+        QElapsedTimer since;
+        since.start();
+        connect(&poll, &QTimer::timeout, &wait, [&] {
+            if (server_->openConnections() == 0 || since.elapsed() > kServerFlushMs) wait.quit();
+        });
+        poll.start(10);
+        wait.exec();
+    }
+
     // 4. Without input devices of our own the hook library watched the key; it stops.
     if (hook_ && !directInput()) hook_->UnhookKeyboard();
     // 6. The server's datagram ports go with its tables.
@@ -196,6 +218,33 @@ void DesktopApp::ShutDown() {
     // 7. The single-instance lock, and the trigger socket that came with it.
     trigger_.reset();
     if (instance_) instance_->release();
+}
+
+void DesktopApp::CloseOnStopSignals() {
+    if (stopSignals_) return;
+    stopSignals_ = std::make_unique<StopSignals>();
+    connect(stopSignals_.get(), &StopSignals::received, this, &DesktopApp::RequestClose);
+}
+
+void DesktopApp::RequestClose() {
+    if (shutDown_ || !FMain) return;
+    // A dialog (or a menu) runs its own loop with a handler of ours waiting beneath it, and the
+    // client's wait for a closing link does the same: shutting down there would pull the roles
+    // out from under those handlers. So the dialogs are dismissed as their Cancel would, and the
+    // window closes once the event loop is back at the top.
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
+        QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(10, this, &DesktopApp::RequestClose);
+        return;
+    }
+    FMain->close();
 }
 
 // --- IMainActions -----------------------------------------------------------------------

@@ -26,6 +26,7 @@ class KeyboardHook;
 class PttTriggerServer;
 class ServerRole;
 class SingleInstance;
+class StopSignals;
 class TFCommand;
 class TFMain;
 namespace audio {
@@ -49,6 +50,11 @@ public:
     // The shut-down sequence; runs once, when the main window closes.
     void ShutDown();
     bool shutDown() const { return shutDown_; }
+    // SIGINT, SIGTERM and SIGHUP end the program as closing the main window does.
+    void CloseOnStopSignals();
+    // Closes the main window once no dialog or wait of ours is open; a request made from inside
+    // one dismisses the dialogs and waits for the handlers under them to finish first.
+    void RequestClose();
 
     TFMain* mainWindow() const { return FMain.get(); }
     ServerRole* server() const { return server_.get(); }
@@ -136,6 +142,7 @@ private:
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<KeyboardHook> hook_;
     std::unique_ptr<PttTriggerServer> trigger_;
+    std::unique_ptr<StopSignals> stopSignals_;
     QTimer TMsg;
     bool shutDown_ = false;
 };

@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &korvel::DesktopApp::finished, &application, &QApplication::quit, Qt::QueuedConnection);
     app.CreateForms();
     if (!app.StartUp()) return 0;
+    app.CloseOnStopSignals();
     if (qEnvironmentVariableIntValue("KORVEL_BENCHMARK_EXIT") == 1) armBenchmarkExit(app, clock);
     return QApplication::exec();
 }

@@ -39,6 +39,8 @@ public:
 
     bool Start(QString* error = nullptr);
     void Close();
+    // The tuning the running device thread got; null while closed.
+    const DeviceTuning* runningTuning() const { return stream_ ? &stream_->tuning() : nullptr; }
 
 private:
     void onReady();

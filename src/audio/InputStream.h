@@ -31,6 +31,8 @@ public:
     // Calls consume for each recorded buffer, oldest first, and recycles its slot.
     void take(const std::function<void(const int16_t*, size_t)>& consume);
     void close();
+    // How the device thread runs (pause, priority), fixed when the stream was made.
+    const DeviceTuning& tuning() const { return tuning_; }
 
 signals:
     void ready();

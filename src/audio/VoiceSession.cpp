@@ -3,7 +3,6 @@
 #include "core/ClientRole.h"
 
 #include <QCoreApplication>
-#include <QHostInfo>
 
 namespace korvel {
 
@@ -22,9 +21,7 @@ VoiceSession::VoiceSession(const Options& options, const PortConfig& ports, Tran
     transmitter_.setVoxLevelSource(&options_.TVoxLevel);
 }
 
-VoiceSession::~VoiceSession() {
-    if (lookupId_ >= 0) QHostInfo::abortHostLookup(lookupId_);
-}
+VoiceSession::~VoiceSession() = default;
 
 void VoiceSession::setCodecBytesPerSec(int32_t bytesPerSec) {
     transmitter_.setCodecBytesPerSec(bytesPerSec);
@@ -39,31 +36,16 @@ QHostAddress VoiceSession::localAddress() const {
 void VoiceSession::ActivatePorts() {
     DeactivatePorts();
     if (!client_) return;
-    const uint16_t remotePort = ports_.serverUdpPort(client_->OwnIndex);
-    const QString server = client_->ServerAddress.trimmed();
-    QHostAddress literal;
-    if (literal.setAddress(server)) {
-        out_.setRemote(literal, remotePort);
-    } else {
-        // A server given by name: the port goes live once the name is resolved; until then
-        // every send is a silent no-op, as for a port that failed to open.
-        lookupId_ = QHostInfo::lookupHost(server, this, [this, remotePort](const QHostInfo& info) {
-            lookupId_ = -1;
-            for (const QHostAddress& a : info.addresses()) {
-                if (a.protocol() != QAbstractSocket::IPv4Protocol) continue;
-                out_.setRemote(a, remotePort);
-                if (in_.isActive(0)) out_.activate(localAddress());
-                return;
-            }
-        });
-    }
-    if (lookupId_ < 0 && !out_.activate(localAddress())) return;
+    // The control link has already resolved the server's name: a second look-up could give
+    // another address, or another family, than the one the server knows this user by.
+    const QHostAddress server = client_->ServerHost();
+    if (server.isNull()) return;
+    out_.setRemote(server, ports_.serverUdpPort(client_->OwnIndex));
+    if (!out_.activate(localAddress())) return;
     in_.activate(localAddress(), ports_.clientUdpPort(0));
 }
 
 void VoiceSession::DeactivatePorts() {
-    if (lookupId_ >= 0) QHostInfo::abortHostLookup(lookupId_);
-    lookupId_ = -1;
     out_.deactivate();
     in_.deactivate();
 }

@@ -82,7 +82,6 @@ private:
     ReceivePorts in_;
     Reception reception_;
     Transmitter transmitter_;
-    int lookupId_ = -1;
 };
 
 } // namespace korvel

@@ -73,13 +73,27 @@ QByteArray WavIo::header(const WaveFormat& format, uint32_t dataBytes, uint32_t 
     return out;
 }
 
+QString WavIo::pcmFormatProblem(const WaveFormat& format)
+{
+    if (!format.isPcm() || format.bitsPerSample != 16)
+        return QStringLiteral("a format other than 16-bit PCM");
+    if (format.samplesPerSec < kMinSampleRate || format.samplesPerSec > kMaxSampleRate)
+        return QStringLiteral("a sample rate of %1 Hz, outside %2 to %3 Hz")
+            .arg(format.samplesPerSec)
+            .arg(kMinSampleRate)
+            .arg(kMaxSampleRate);
+    if (format.channels < 1 || format.channels > kMaxChannels)
+        return QStringLiteral("%1 channels, outside 1 to %2").arg(format.channels).arg(kMaxChannels);
+    return {};
+}
+
 std::optional<std::pair<WaveFormat, QByteArray>> WavIo::readPcmFile(const QString& path, qint64 maxBytes)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     const auto info = readHeader(f);
-    if (!info || !info->format.isPcm() || info->format.bitsPerSample != 16 || info->format.channels < 1)
+    if (!info || !pcmFormatProblem(info->format).isEmpty())
         return std::nullopt;
     if (!f.seek(info->dataOffset))
         return std::nullopt;

@@ -55,6 +55,9 @@ Bot::Bot(const BotSettings& settings, std::function<void(const QByteArray&)> wri
     options_.RPTT = !settings_.vox;
     options_.RVOX = settings_.vox;
     if (voice_) {
+        // As the desktop program starts: the recording tweak (on by default) and the device
+        // threads' priority.
+        voice_->chains().ApplyCaptureTweak();
         voice_->setClient(&role_);
         voice_->ApplyTransmitMode();
         connect(voice_.get(), &ClientVoice::captureBlock, this, &Bot::onCaptureBlock);

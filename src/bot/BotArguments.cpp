@@ -1,5 +1,8 @@
 #include "BotArguments.h"
 
+#include "audio/WavIo.h"
+
+#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 
@@ -11,7 +14,8 @@ QString BotUsage() {
         "A headless Korvel client. It logs in, optionally joins a channel, and writes every event\n"
         "it sees as one JSON object per line on standard output.\n"
         "\n"
-        "  --server=HOST            server address to join (required)\n"
+        "  --server=HOST            server address to join (required); an IPv6 address\n"
+        "                           may be written in brackets, as [::1]\n"
         "  --name=NAME              user identity shown to others (default Bot)\n"
         "  --password=TEXT          connection password\n"
         "  --admin-password=TEXT    answer for the administrative password prompt\n"
@@ -19,10 +23,11 @@ QString BotUsage() {
         "  --create                 create the channel named by --channel first\n"
         "  --mute=NAME              mute (or unmute) the user NAME once announced; repeatable\n"
         "  --kick=NAME              kick the user NAME once announced; repeatable\n"
-        "  --bind=ADDRESS           local address the bot's sockets use\n"
+        "  --bind=ADDRESS           local address the bot's sockets use (IPv4 or IPv6)\n"
         "  --for=SECONDS            leave after this long and exit 0\n"
         "  --program-version=M.m    version reported at login (default: this program's)\n"
-        "  --talk=FILE.wav          send the file as voice, push to talk held for all of it\n"
+        "  --talk=FILE.wav          send the file as voice, push to talk held for all of it;\n"
+        "                           16-bit PCM, 8000 to 192000 Hz, 1 to 8 channels\n"
         "  --vox                    send it voice activated instead\n"
         "  --talk-after=SECONDS     wait this long after joining before talking (default 0)\n"
         "  --record=DIR             write what each of the three slots played to\n"
@@ -33,6 +38,17 @@ QString BotUsage() {
         "Exit status: 0 after leaving, 1 when the link is lost or cannot be made,\n"
         "2 when the server refuses the login, 3 for unusable arguments.\n");
 }
+
+namespace {
+// The header is checked before the run: a file the bot cannot talk is a mistake in the command.
+QString talkFileProblem(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("no read permission");
+    const auto info = audio::WavIo::readHeader(file);
+    if (!info) return QStringLiteral("no RIFF wave header");
+    return audio::WavIo::pcmFormatProblem(info->format);
+}
+} // namespace
 
 BotArgumentsResult ParseBotArguments(const QStringList& arguments) {
     BotArgumentsResult result;
@@ -67,10 +83,11 @@ BotArgumentsResult ParseBotArguments(const QStringList& arguments) {
             if (needValue()) s.kickNames << value;
         } else if (name == QLatin1String("--bind")) {
             if (needValue()) {
-                if (QHostAddress(value).isNull())
+                const QString host = hostOfAddress(value);
+                if (QHostAddress(host).isNull())
                     result.error = QStringLiteral("--bind needs an IP address, not %1").arg(value);
                 else
-                    s.bind = value;
+                    s.bind = host;
             }
         } else if (name == QLatin1String("--for")) {
             bool ok = false;
@@ -94,6 +111,8 @@ BotArgumentsResult ParseBotArguments(const QStringList& arguments) {
             if (needValue()) {
                 if (!QFileInfo(value).isFile())
                     result.error = QStringLiteral("--talk: no such file %1").arg(value);
+                else if (const QString problem = talkFileProblem(value); !problem.isEmpty())
+                    result.error = QStringLiteral("--talk: %1 has %2").arg(value, problem);
                 else
                     s.talkFile = value;
             }

@@ -50,6 +50,8 @@ ClientRole::~ClientRole() {
 
 bool ClientRole::IsConnected() const { return cTCP1.state() == QAbstractSocket::ConnectedState; }
 
+QHostAddress ClientRole::ServerHost() const { return IsConnected() ? cTCP1.peerAddress() : QHostAddress(); }
+
 // --- Link ---
 
 bool ClientRole::closePreviousLink() {
@@ -84,7 +86,12 @@ void ClientRole::openLink() {
     if (!bindAddress_.isNull() && !cTCP1.bind(bindAddress_, 0)) {
         qCWarning(lcClient) << "cannot bind to" << bindAddress_ << cTCP1.errorString();
     }
-    cTCP1.connectToHost(ServerAddress, ports_.tcpPort());
+    const QString host = hostOfAddress(ServerAddress);
+    const QHostAddress literal(host);
+    if (!literal.isNull())
+        cTCP1.connectToHost(literal, ports_.tcpPort());
+    else
+        cTCP1.connectToHost(host, ports_.tcpPort());
 }
 
 void ClientRole::Connect() {

@@ -57,6 +57,10 @@ public:
     // Joins the server of the first selected server entry, after closing any previous link.
     void Connect();
     bool IsConnected() const;
+    // The address the control link reached, null while there is none. The name of the entry is
+    // resolved once, by the link; the voice goes to the same address, since the server takes
+    // voice only from the host and family of the user's control connection.
+    QHostAddress ServerHost() const;
     bool CheckAdmin();
 
     // --- Requests of the user's actions ---

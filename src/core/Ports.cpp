@@ -16,6 +16,13 @@ QString upperAscii(const QString& text) {
     return out;
 }
 
+QString hostOfAddress(const QString& address) {
+    const QString host = address.trimmed();
+    if (host.size() >= 2 && host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+        return host.mid(1, host.size() - 2);
+    return host;
+}
+
 namespace {
 int32_t intOr(const QString& value, int32_t fallback) {
     bool ok = false;

@@ -37,4 +37,8 @@ QString trimBlanksAndControls(const QString& text);
 
 QString upperAscii(const QString& text);
 
+// The host of a server address as a user writes it: blanks trimmed, and the brackets of an
+// IPv6 address ("[::1]") taken off, since a bare "::1" reads the same.
+QString hostOfAddress(const QString& address);
+
 } // namespace korvel

@@ -478,7 +478,19 @@ void ServerRole::HandleLogin(const QByteArray& message, int32_t k) {
     u->Lost = 0;
     u->Received = 999999;
 
+    const bool hadConnection = connection(k) != nullptr;
+    const QPointer<QTcpSocket> sock = hadConnection ? connection(k)->socket : nullptr;
     MakePorts(k);
+    // A port error is shown to the hosting user, in the desktop program by a box that lets other
+    // events run: by now the connection may be gone, and its number given to another.
+    if (hadConnection) {
+        const Connection* c = connection(k);
+        if (c && c->socket != sock) return;
+        if (!c || !sock || sock->state() != QAbstractSocket::ConnectedState) {
+            ReleasePorts(*users_.at(k));
+            return;
+        }
+    }
     users_.at(k)->Active = true;
 
     SendToUser(MessageWriter(msgWelcome)

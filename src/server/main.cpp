@@ -4,27 +4,17 @@
 #include "core/Options.h"
 #include "core/Ports.h"
 #include "core/ServerRole.h"
+#include "platform/StopSignals.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 using korvel::ServerRole;
 
 namespace {
-
-int stopPipe[2] = {-1, -1};
-
-// Only async-signal-safe work here: the event loop picks the byte up.
-void onStopSignal(int) {
-    const char b = 1;
-    [[maybe_unused]] ssize_t r = ::write(stopPipe[1], &b, 1);
-}
 
 void out(const QString& line) {
     std::fputs(line.toUtf8().constData(), stdout);
@@ -95,16 +85,11 @@ int main(int argc, char** argv) {
         // Anything else is ignored, as Korvel ignores switches it does not know.
     }
 
-    if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    korvel::StopSignals stopSignals({SIGINT, SIGTERM});
+    if (!stopSignals.isValid()) {
         err(QStringLiteral("korvel-server: cannot create the signal pipe"));
         return 1;
     }
-    struct sigaction sa {};
-    sa.sa_handler = onStopSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
     bool loopbackMode = false;
@@ -149,12 +134,10 @@ int main(int argc, char** argv) {
             .arg(ports.clientUdpPort(0))
             .arg(ports.serverUdpPort(0)));
 
-    QSocketNotifier stopNotifier(stopPipe[0], QSocketNotifier::Read);
-    QObject::connect(&stopNotifier, &QSocketNotifier::activated, [&] {
-        char buf[16];
-        while (::read(stopPipe[0], buf, sizeof buf) > 0) {
-        }
-        stopNotifier.setEnabled(false);
+    bool stopping = false;
+    QObject::connect(&stopSignals, &korvel::StopSignals::received, [&] {
+        if (stopping) return;
+        stopping = true;
         server.StopServer();
         out(QStringLiteral("stopped"));
         // The removals queued by the stop go out before the program ends, within a bound.

@@ -226,6 +226,33 @@ private slots:
         f.chains.PlayEventSound(f.dir.filePath("missing.wav")); // silent
     }
 
+    // A header may declare what no buffer should be sized by: the whole-file reader refuses it
+    // rather than hand its readers 3 KB of sound at 1 Hz to bring to 44100 Hz.
+    void pcmReaderRefusesImplausibleHeaders_data()
+    {
+        QTest::addColumn<uint32_t>("rate");
+        QTest::addColumn<uint16_t>("channels");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("8000 Hz") << 8000u << uint16_t(1) << true;
+        QTest::newRow("192000 Hz, 8 channels") << 192000u << uint16_t(8) << true;
+        QTest::newRow("1 Hz") << 1u << uint16_t(1) << false;
+        QTest::newRow("4 GHz") << 0xffffffffu << uint16_t(1) << false;
+        QTest::newRow("no channels") << 8000u << uint16_t(0) << false;
+        QTest::newRow("65535 channels") << 8000u << uint16_t(65535) << false;
+    }
+    void pcmReaderRefusesImplausibleHeaders()
+    {
+        QFETCH(uint32_t, rate);
+        QFETCH(uint16_t, channels);
+        QFETCH(bool, read);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("talk.wav");
+        QVERIFY(WavIo::writeFile(path, WaveFormat::pcm(rate, channels), QByteArray(3000, '\x01')));
+        const auto file = WavIo::readPcmFile(path);
+        QCOMPARE(file.has_value(), read);
+        if (read) QCOMPARE(file->second.size(), 3000);
+    }
+
     void defaultDevices_data()
     {
         QTest::addColumn<QStringList>("items");

@@ -113,6 +113,8 @@ private slots:
     void init();
     void cleanup();
     void pushToTalkReachesListener();
+    void voiceOverIpv6_data();
+    void voiceOverIpv6();
     void fourSpeakersThreeSlots();
     void lossFigureOnEveryClient();
 
@@ -161,6 +163,42 @@ void TestVoiceRelay::pushToTalkReachesListener() {
     // Nothing was lost on loopback.
     QTRY_VERIFY_WITH_TIMEOUT(server_->users().at(speaker.role->OwnIndex)->Received == 29, 2000);
     QCOMPARE(listener.role->TcUser.at(speaker.role->OwnIndex)->Lost, 0);
+}
+
+// A client that reaches the server over IPv6 sends its voice over IPv6 too, to the address its
+// control link reached: the server takes voice only from there. The listener is on the other
+// family, as only one IPv6 loopback address exists.
+void TestVoiceRelay::voiceOverIpv6_data() {
+    QTest::addColumn<QString>("speakerBind");
+    QTest::addColumn<QString>("speakerServer");
+    QTest::addColumn<QString>("listenerBind");
+    QTest::addColumn<QString>("listenerServer");
+    QTest::newRow("speaker at [::1]") << "::1" << "[::1]" << "127.0.0.3" << "127.0.0.1";
+    QTest::newRow("speaker at ::1") << "::1" << " ::1 " << "127.0.0.3" << "127.0.0.1";
+    QTest::newRow("listener at [::1]") << "127.0.0.2" << "127.0.0.1" << "::1" << "[::1]";
+}
+
+void TestVoiceRelay::voiceOverIpv6() {
+    QFETCH(QString, speakerBind);
+    QFETCH(QString, speakerServer);
+    QFETCH(QString, listenerBind);
+    QFETCH(QString, listenerServer);
+    Peer speaker(ports_, speakerBind, 'a');
+    Peer listener(ports_, listenerBind, 'z');
+    speaker.view.selected->address = speakerServer;
+    listener.view.selected->address = listenerServer;
+    join(speaker);
+    join(listener);
+    QTRY_VERIFY_WITH_TIMEOUT(speaker.role->TcUser.count() >= 2, 2000);
+    QCOMPARE(speaker.role->ServerHost(), QHostAddress(hostOfAddress(speakerServer)));
+
+    speaker.key(true);
+    for (int i = 0; i < 10; ++i) speaker.block();
+    speaker.key(false);
+    for (int i = 0; i < 25; ++i) speaker.block();
+    QTRY_COMPARE_WITH_TIMEOUT(listener.session->reception().buffer(0).bytes.size(), 29 * 65, 3000);
+    QCOMPARE(listener.session->reception().buffer(0).bytes, QByteArray(29 * 65, 'a'));
+    QTRY_VERIFY_WITH_TIMEOUT(server_->users().at(speaker.role->OwnIndex)->Received == 29, 2000);
 }
 
 void TestVoiceRelay::fourSpeakersThreeSlots() {

@@ -134,6 +134,24 @@ private slots:
         QCOMPARE(p.TcpPort, tcp);
         QCOMPARE(p.ClientUdpBase, cudp);
     }
+
+    void serverAddressHost_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("IPv6 in brackets") << "[::1]" << "::1";
+        QTest::newRow("IPv6 bare, blanks around") << " ::1 " << "::1";
+        QTest::newRow("IPv6 in brackets, blanks around") << " [fe80::1] " << "fe80::1";
+        QTest::newRow("IPv4") << "127.0.0.1" << "127.0.0.1";
+        QTest::newRow("name") << "host" << "host";
+        QTest::newRow("empty brackets") << "[]" << "";
+        QTest::newRow("unclosed bracket kept") << "[::1" << "[::1";
+        QTest::newRow("empty") << "" << "";
+    }
+    void serverAddressHost() {
+        QFETCH(QString, address);
+        QFETCH(QString, host);
+        QCOMPARE(hostOfAddress(address), host);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMessage)

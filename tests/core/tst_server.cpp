@@ -4,7 +4,9 @@
 #include "core/Options.h"
 #include "core/ServerRole.h"
 
+#include <QEventLoop>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QUdpSocket>
 #include <limits>
 #include <QTest>
@@ -576,6 +578,62 @@ private slots:
         QCOMPARE(errors.size(), 1);
         QVERIFY(f.server->users().at(1)->Active);
         QVERIFY(!f.server->users().at(1)->VoicePort);
+    }
+
+    // The hosting program shows a port error in a box that lets other events run while it is
+    // open. A connection that closes meanwhile must not be logged in after the box, nor leave
+    // its number logged in for the next connection that is given it.
+    void portErrorBoxOutlivedByTheConnection_data() {
+        QTest::addColumn<bool>("numberReused");
+        QTest::newRow("connection gone") << false;
+        QTest::newRow("number given again") << true;
+    }
+    void portErrorBoxOutlivedByTheConnection() {
+        QFETCH(bool, numberReused);
+        Fixture f;
+        QVERIFY(f.start());
+        QUdpSocket squatter;
+        QVERIFY(squatter.bind(QHostAddress::Any, f.ports.serverUdpPort(1)));
+        ServerTestClient& a = f.add();
+        ServerTestClient* b = nullptr;
+        bool boxShown = false;
+        connect(f.server.get(), &ServerRole::portError, this, [&] {
+            if (boxShown) return;
+            boxShown = true;
+            QEventLoop box;
+            a.socket().abort();
+            QTimer poll;
+            connect(&poll, &QTimer::timeout, &box, [&] {
+                const int open = f.server->openConnections();
+                if (!numberReused || !b) {
+                    if (open != 0) return;
+                    if (!numberReused) box.quit();
+                    else b = &f.add();
+                } else if (open == 1) {
+                    box.quit();
+                }
+            });
+            poll.start(5);
+            QTimer::singleShot(5000, &box, &QEventLoop::quit);
+            box.exec();
+        });
+        QSignalSpy loggedIn(f.server.get(), &ServerRole::userLoggedIn);
+        a.login(QStringLiteral("A"));
+        // The box runs inside the login's handling, which has ended once the box was seen.
+        QTRY_VERIFY_WITH_TIMEOUT(boxShown, 5000);
+        QCOMPARE(f.server->openConnections(), numberReused ? 1 : 0);
+        QVERIFY(loggedIn.isEmpty());
+        QVERIFY(!f.server->users().at(1)->Active);
+        QVERIFY(!f.server->users().at(1)->SlotPort[0]);
+        if (!numberReused) return;
+
+        // The newcomer on number 1 has not logged in: its requests are not acted on until it does.
+        QVERIFY(b);
+        b->send(MessageWriter(msgAddChannel).Text(tagChannel, QStringLiteral("Early")));
+        QCOMPARE(b->loginAndWait(QStringLiteral("B")), 1);
+        QVERIFY(f.server->users().at(1)->Active);
+        QCOMPARE(f.server->users().at(1)->Name, QStringLiteral("B"));
+        QCOMPARE(f.server->ServerChannelCount(), 0);
     }
 
     // --- requests the server must not act on --------------------------------------------

@@ -3,12 +3,17 @@
 
 #include "GuiHelpers.h"
 #include "app/DesktopApp.h"
+#include "audio/AudioChains.h"
 #include "common/TestPorts.h"
+#include "core/ServerTestClient.h"
 #include "forms/FormSettings.h"
 #include "forms/TreeEntry.h"
+#include "forms/MainWindowStore.h"
 #include "forms/UMain.h"
+#include "input/ClientVoice.h"
 #include "platform/SingleInstance.h"
 
+#include <QEventLoop>
 #include <QFontDatabase>
 #include <QMenuBar>
 #include <QProcess>
@@ -18,6 +23,8 @@
 #include <QTest>
 #include <QSystemTrayIcon>
 #include <QToolButton>
+#include <csignal>
+#include <unistd.h>
 
 using namespace korvel;
 using namespace korvel::test;
@@ -40,10 +47,11 @@ class TestProgram : public QObject {
             e.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
             return e;
         }
-        void setOption(const char* path, bool on) const {
+        // `initial` is the box's own default: a value equal to it is stored as no value.
+        void setOption(const char* path, bool on, bool initial = false) const {
             enter();
             forms::FormSettings store(QLatin1String(forms::FormSettings::kFOptions));
-            store.writeBound(QLatin1String(path), on, false);
+            store.writeBound(QLatin1String(path), on, initial);
             store.sync();
         }
     };
@@ -212,6 +220,125 @@ private slots:
         QCOMPARE(again.mainWindow()->serverEntries().size(), 1);
         QCOMPARE(again.mainWindow()->serverEntries()[0]->text(0), QStringLiteral("a, b"));
         QCOMPARE(again.mainWindow()->serverEntries()[0]->node.password, QStringLiteral("p w,\"x\""));
+    }
+
+    // "Use tweak for recording acceleration" is read as the program starts and decides how the
+    // capture's device thread runs; the device threads ask for a higher priority either way.
+    void captureTweakFollowsTheOption_data() {
+        QTest::addColumn<bool>("tweak");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    void captureTweakFollowsTheOption() {
+        QFETCH(bool, tweak);
+        Home home;
+        home.setOption("CTweak1.Checked", tweak, true);
+        DesktopApp app(switches(freePortPlan()));
+        app.CreateForms();
+        QVERIFY(app.StartUp());
+        QCOMPARE(app.options().CTweak1, tweak);
+        audio::AudioChains& chains = app.voice()->chains();
+        chains.StartAudio(3);
+        const audio::DeviceTuning* running = chains.CaptureComponent()->runningTuning();
+        QVERIFY(running);
+        QCOMPARE(running->capturePause, tweak);
+        QVERIFY(running->raisePriority);
+        chains.StopAudio();
+        app.mainWindow()->close();
+    }
+
+    // A signal that asks the program to end runs the same shut-down as closing the main window:
+    // the window's values are saved, the server's users are told of each other's removal
+    // before their own link closes, and the program ends normally.
+    void stopSignalRunsTheShutDown_data() {
+        QTest::addColumn<int>("sig");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void stopSignalRunsTheShutDown() {
+        QFETCH(int, sig);
+        Home home;
+        home.setOption("CServer.Checked", true);
+        const PortConfig plan = freePortPlan();
+        QProcess program;
+        program.setProcessEnvironment(home.env());
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(KORVEL_PROGRAM), switches(plan).mid(1));
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(portAnswers(plan.tcpPort()), 10000);
+
+        ServerTestClient ann(QStringLiteral("127.0.0.2"), plan), bob(QStringLiteral("127.0.0.3"), plan);
+        QVERIFY(ann.connectToServer());
+        QVERIFY(ann.loginAndWait(QStringLiteral("Ann")) > 0);
+        QVERIFY(bob.connectToServer());
+        QVERIFY(bob.loginAndWait(QStringLiteral("Bob")) > 0);
+
+        ::kill(static_cast<pid_t>(program.processId()), sig);
+        QVERIFY(program.waitForFinished(15000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        // Connection numbers are handed out lowest free first, so the order of the two is the
+        // server's: the one closed last hears of the other's removal.
+        ServerTestClient& last = ann.index > bob.index ? ann : bob;
+        const ServerTestClient& first = ann.index > bob.index ? bob : ann;
+        const Received* gone = last.waitFor(msgUserRemoved);
+        QVERIFY(gone);
+        QCOMPARE(gone->i(tagUser), first.index);
+
+        // The calibration values start-up set were saved as the window closed.
+        home.enter();
+        const MainStored stored = SettingsMainStore().load();
+        QCOMPARE(stored.gVoxMin, 32767);
+        QCOMPARE(stored.gVoxMax, -32767);
+    }
+
+    // The signal handling of the program, in this process: an entry added during the run is
+    // there at the next start, and a signal that comes while a message box is open closes the
+    // box first and shuts down only once its caller has finished.
+    void stopSignalKeepsTheRunsEntries_data() {
+        QTest::addColumn<bool>("underBox");
+        QTest::newRow("idle") << false;
+        QTest::newRow("message box open") << true;
+    }
+    void stopSignalKeepsTheRunsEntries() {
+        QFETCH(bool, underBox);
+        Home home;
+        home.enter();
+        {
+            DesktopApp app(switches(freePortPlan()));
+            app.CreateForms();
+            QVERIFY(app.StartUp());
+            app.CloseOnStopSignals();
+            app.mainWindow()->appendServerEntry(QStringLiteral("[::1]"), QStringLiteral("[::1]"), QStringLiteral("pw"));
+
+            // The program's own loop, as QApplication::exec runs it.
+            QEventLoop top;
+            connect(&app, &DesktopApp::finished, &top, &QEventLoop::quit);
+            bool boxReturned = false, shutDownUnderBox = false;
+            QTimer::singleShot(0, &app, [&] {
+                if (!underBox) {
+                    ::kill(::getpid(), SIGTERM);
+                    return;
+                }
+                onModal<QMessageBox>([](QMessageBox*) { ::kill(::getpid(), SIGTERM); });
+                app.mainWindow()->messages().Inform(QStringLiteral("Hello"));
+                boxReturned = true;
+                shutDownUnderBox = app.shutDown();
+            });
+            QTimer bound;
+            connect(&bound, &QTimer::timeout, &top, &QEventLoop::quit);
+            bound.start(10000);
+            top.exec();
+            QVERIFY(app.shutDown());
+            QCOMPARE(boxReturned, underBox);
+            QVERIFY(!shutDownUnderBox);
+        }
+        DesktopApp again(switches(freePortPlan()));
+        again.CreateForms();
+        QCOMPARE(again.mainWindow()->serverEntries().size(), 1);
+        QCOMPARE(again.mainWindow()->serverEntries()[0]->node.address, QStringLiteral("[::1]"));
+        QCOMPARE(again.mainWindow()->serverEntries()[0]->node.password, QStringLiteral("pw"));
     }
 };
 

@@ -2,11 +2,14 @@
 #include "platform/ProgramVersion.h"
 #include "platform/SharedBlock.h"
 #include "platform/SingleInstance.h"
+#include "platform/StopSignals.h"
 #include "platform/TickCount.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -106,6 +109,31 @@ private slots:
         QVERIFY(math.load("libm.so.6"));
         using Cos = double (*)(double);
         QCOMPARE(math.function<Cos>("cos")(0.0), 1.0);
+    }
+
+    // Each signal reaches the event loop as `received`, however many come before it looks;
+    // the handlers in place before come back when the object goes.
+    void stopSignalsReachTheEventLoop() {
+        struct sigaction before {};
+        QCOMPARE(::sigaction(SIGHUP, nullptr, &before), 0);
+        {
+            StopSignals stop;
+            QVERIFY(stop.isValid());
+            QVERIFY(!StopSignals().isValid()); // one at a time
+            QSignalSpy received(&stop, &StopSignals::received);
+            ::raise(SIGTERM);
+            ::raise(SIGHUP);
+            ::raise(SIGINT);
+            QTRY_COMPARE_WITH_TIMEOUT(received.size(), 3, 5000);
+            QCOMPARE(received[0][0].toInt(), SIGTERM);
+            QCOMPARE(received[1][0].toInt(), SIGHUP);
+            QCOMPARE(received[2][0].toInt(), SIGINT);
+        }
+        struct sigaction after {};
+        QCOMPARE(::sigaction(SIGHUP, nullptr, &after), 0);
+        QCOMPARE(reinterpret_cast<void*>(after.sa_handler), reinterpret_cast<void*>(before.sa_handler));
+        StopSignals again;
+        QVERIFY(again.isValid());
     }
 
     void versionComesFromTheBuild() {

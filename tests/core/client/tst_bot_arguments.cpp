@@ -1,5 +1,9 @@
+#include "audio/WavIo.h"
+#include "bot/Bot.h"
 #include "bot/BotArguments.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace korvel;
@@ -31,6 +35,84 @@ private slots:
         QCOMPARE(s.kickNames, QStringList{QStringLiteral("Cy")});
         QCOMPARE(s.versionMajor, std::optional<int>(0));
         QCOMPARE(s.versionMinor, std::optional<int>(9));
+    }
+
+    void ipv6Addresses_data() {
+        QTest::addColumn<QString>("written");
+        QTest::newRow("in brackets") << "[::1]";
+        QTest::newRow("bare") << "::1";
+    }
+    void ipv6Addresses() {
+        QFETCH(QString, written);
+        const BotArgumentsResult r =
+            ParseBotArguments({QStringLiteral("--server=") + written, QStringLiteral("--bind=") + written});
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QCOMPARE(r.settings.server, written);
+        QCOMPARE(r.settings.bind, QStringLiteral("::1"));
+    }
+
+    // The talk file's header is checked as the arguments are read: a rate or channel count the
+    // bot would have to size its buffers by, and cannot, is a mistake in the command.
+    void talkFileHeader_data() {
+        using audio::WaveFormat;
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("problem"); // empty: accepted
+        auto wav = [](WaveFormat f) { return audio::WavIo::header(f, 3000) + QByteArray(3000, '\x01'); };
+        auto pcm = [](uint32_t rate, uint16_t channels, uint16_t bits = 16) {
+            WaveFormat f = WaveFormat::pcm(rate, channels);
+            f.bitsPerSample = bits;
+            return f;
+        };
+        QTest::newRow("8000 Hz mono") << wav(pcm(8000, 1)) << "";
+        QTest::newRow("44100 Hz stereo") << wav(pcm(44100, 2)) << "";
+        QTest::newRow("192000 Hz, 8 channels") << wav(pcm(192000, 8)) << "";
+        QTest::newRow("1 Hz") << wav(pcm(1, 1)) << "1 Hz";
+        QTest::newRow("7999 Hz") << wav(pcm(7999, 1)) << "7999 Hz";
+        QTest::newRow("192001 Hz") << wav(pcm(192001, 1)) << "192001 Hz";
+        QTest::newRow("no channels") << wav(pcm(8000, 0)) << "0 channels";
+        QTest::newRow("9 channels") << wav(pcm(8000, 9)) << "9 channels";
+        QTest::newRow("65535 channels") << wav(pcm(8000, 65535)) << "65535 channels";
+        QTest::newRow("8-bit") << wav(pcm(8000, 1, 8)) << "16-bit PCM";
+        WaveFormat gsm = pcm(8000, 1);
+        gsm.formatTag = 0x31;
+        QTest::newRow("GSM") << wav(gsm) << "16-bit PCM";
+        QTest::newRow("not a wave file") << QByteArray(3000, 'x') << "RIFF";
+    }
+    void talkFileHeader() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("talk.wav"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        f.close();
+        const BotArgumentsResult r =
+            ParseBotArguments({QStringLiteral("--server=127.0.0.1"), QStringLiteral("--talk=") + path});
+        if (problem.isEmpty()) {
+            QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+            QCOMPARE(r.settings.talkFile, path);
+        } else {
+            QVERIFY2(r.error.contains(problem) && r.error.contains(path), qPrintable(r.error));
+        }
+    }
+
+    // The bot starts as the desktop program does: its capture runs with the recording tweak
+    // (on by default) and asks for a higher priority.
+    void botCaptureIsTuned() {
+        QTemporaryDir dir;
+        BotSettings s;
+        s.server = QStringLiteral("127.0.0.1");
+        s.recordDir = dir.path();
+        Bot bot(s, [](const QByteArray&) {});
+        QVERIFY(bot.voice());
+        audio::AudioChains& chains = bot.voice()->chains();
+        chains.StartAudio(3);
+        const audio::DeviceTuning* running = chains.CaptureComponent()->runningTuning();
+        QVERIFY(running);
+        QVERIFY(running->capturePause);
+        QVERIFY(running->raisePriority);
+        chains.StopAudio();
     }
 
     void unusable_data() {

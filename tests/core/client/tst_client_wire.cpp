@@ -104,7 +104,9 @@ private slots:
 
     void otherFailuresGoToTheStatusLine() {
         QSignalSpy failed(&client->role, &ClientRole::connectFailed);
-        client->select(QString() /* refused by the resolver without asking anyone */);
+        // A failure other than a refusal, found without asking the network: an empty name is
+        // turned down before any resolver is consulted.
+        client->select(QString());
         client->role.Connect();
         QVERIFY(failed.wait(10000));
         QCOMPARE(client->view.statuses.size(), 1);

@@ -3,7 +3,12 @@
 #include "common/TestPorts.h"
 #include "e2e/E2eChild.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 using namespace korvel;
 using test::Child;
@@ -84,6 +89,69 @@ private slots:
         QCOMPARE(ann->exitCode(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(cy->saw("user_removed", named("Ann")), kWaitMs);
         QVERIFY(server->lines.join('\n').contains("login"));
+    }
+
+    // Each signal that asks a program to end makes the bot leave as --for does: the others see
+    // it depart, its recordings are written, and it ends as after a leave.
+    void stopSignalLeaves_data() {
+        QTest::addColumn<int>("sig");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void stopSignalLeaves() {
+        QFETCH(int, sig);
+        QTemporaryDir recordings;
+        Child* server = startServer();
+        QTRY_VERIFY_WITH_TIMEOUT(server->lines.join(' ').contains("listening"), kWaitMs);
+        Child* ann = startBot(QStringLiteral("Ann"), QStringLiteral("127.0.0.2"),
+                              {QStringLiteral("--record=") + recordings.path()});
+        Child* bob = startBot(QStringLiteral("Bob"), QStringLiteral("127.0.0.3"));
+        QTRY_VERIFY_WITH_TIMEOUT(ann->saw("user_added", named("Bob")) && bob->saw("user_added", named("Ann")), kWaitMs);
+        ::kill(static_cast<pid_t>(ann->process.processId()), sig);
+        QTRY_VERIFY_WITH_TIMEOUT(ann->finished(), kWaitMs);
+        QCOMPARE(ann->process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(ann->exitCode(), 0);
+        QVERIFY(ann->saw("disconnected", [](const QJsonObject& e) { return e.value("reason") == "left"; }));
+        QVERIFY(ann->saw("recorded"));
+        for (int k = 1; k <= 3; ++k)
+            QVERIFY(QFileInfo::exists(QDir(recordings.path()).filePath(QStringLiteral("slot%1.wav").arg(k))));
+        QTRY_VERIFY_WITH_TIMEOUT(bob->saw("user_removed", named("Ann")), kWaitMs);
+        QVERIFY(!bob->finished());
+    }
+
+    // A talk file whose header the bot cannot use ends it before it joins, as for any unusable
+    // argument, with the reason on its error output.
+    void talkFileWithImplausibleRate() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("one-hertz.wav"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        // A canonical 16-bit mono PCM header declaring 1 sample per second, then 3000 bytes.
+        QByteArray h("RIFF");
+        auto u32 = [&h](quint32 v) { for (int i = 0; i < 4; ++i) h.append(char((v >> (8 * i)) & 0xff)); };
+        auto u16 = [&h](quint16 v) { h.append(char(v & 0xff)).append(char(v >> 8)); };
+        u32(36 + 3000);
+        h.append("WAVEfmt ");
+        u32(16);
+        u16(1);  // PCM
+        u16(1);  // channels
+        u32(1);  // samples per second
+        u32(2);  // bytes per second
+        u16(2);  // block align
+        u16(16); // bits per sample
+        h.append("data");
+        u32(3000);
+        f.write(h + QByteArray(3000, '\x01'));
+        f.close();
+        QProcess bot;
+        bot.start(qEnvironmentVariable("KORVEL_BOT_BIN"),
+                  {QStringLiteral("--server=127.0.0.1"), QStringLiteral("--talk=") + path});
+        QVERIFY(bot.waitForFinished(kWaitMs));
+        QCOMPARE(bot.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(bot.exitCode(), 3);
+        QVERIFY(bot.readAllStandardError().contains("1 Hz"));
+        QVERIFY(bot.readAllStandardOutput().isEmpty());
     }
 
     void refusedLoginEndsTheBot_data() {
