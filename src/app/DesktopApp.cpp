@@ -4,6 +4,7 @@
 #include "audio/AudioSystem.h"
 #include "core/ClientRole.h"
 #include "core/ServerRole.h"
+#include "forms/FormSettings.h"
 #include "forms/UOptions.h"
 #include "forms/UCommand.h"
 #include "forms/UMain.h"
@@ -46,6 +47,14 @@ void DesktopApp::CreateForms() {
         ShutDown();
         emit finished();
     });
+    // The input devices: chosen now, opened at the window's first activation.
+    input_.setInform([this](const QString& text) { FMain->messages().Inform(text); });
+    {
+        const forms::FormSettings store{QLatin1String(kInputGroup)};
+        const QString stored = store.readString(QLatin1String(kInputBackend)).value_or(QString());
+        input_.SetUpDirectInput(DirectInput::configFromEnvironment(stored, QGuiApplication::platformName()));
+    }
+    FMain->installEventFilter(this);
 
     // The sound devices are the system's, unless KORVEL_AUDIO names files to stand in for them.
     audioSystem_ = audio::AudioSystem::fromEnvironment();
@@ -55,6 +64,7 @@ void DesktopApp::CreateForms() {
     // The options are read and written back once as they are made, so the store always holds
     // every value.
     FOptions = std::make_unique<forms::TFOptions>(options_, *optionsServices_, optionsActions_, FMain.get());
+    FOptions->setHotkeyCapture(&hotkeyCapture_);
 
     FCommand = std::make_unique<TFCommand>(FMain.get());
 
@@ -84,6 +94,11 @@ void DesktopApp::wireVoice() {
         FMain->gVoxMin = t.gVoxMin;
         FMain->gVoxMax = t.gVoxMax;
     });
+}
+
+bool DesktopApp::eventFilter(QObject* watched, QEvent* event) {
+    if (FMain && watched == FMain.get() && event->type() == QEvent::WindowActivate) input_.AcquireDevices();
+    return QObject::eventFilter(watched, event);
 }
 
 void DesktopApp::OptionsActions::ApplyTransmitMode() {
@@ -234,8 +249,8 @@ void DesktopApp::stopServer() {
 
 void DesktopApp::showOptions() { FOptions->exec(); }
 
-// The command table reads its hotkeys from the X server's keyboard state.
-bool DesktopApp::commandWindowAvailable() const { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+// The command table reads its hotkeys from the raw keyboard state.
+bool DesktopApp::commandWindowAvailable() const { return input_.gDirectInput; }
 
 void DesktopApp::showCommand() {
     FCommand->show();

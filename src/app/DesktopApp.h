@@ -8,7 +8,8 @@
 #include "forms/MainActions.h"
 #include "forms/MainWindowStore.h"
 #include "forms/OptionsServices.h"
-#include "input/InputState.h"
+#include "app/HotkeyCapture.h"
+#include "input/DirectInput.h"
 #include "platform/ProgramVersion.h"
 
 #include <QElapsedTimer>
@@ -52,6 +53,7 @@ public:
     ServerRole* server() const { return server_.get(); }
     ClientRole* client() const { return client_.get(); }
     ClientVoice* voice() const { return voice_.get(); }
+    DirectInput& input() { return input_; }
     Options& options() { return options_; }
     PortConfig& ports() { return ports_; }
     const ProgramVersion& version() const { return version_; }
@@ -81,9 +83,17 @@ public:
     void showCommand() override;
     void checkNewsNow() override;
 
+    // Where the stored choice of input backend lives (a group of its own in the store).
+    static constexpr const char* kInputGroup = "Input";
+    static constexpr const char* kInputBackend = "Backend";
+
 signals:
     // The shut-down sequence has run; the event loop may end.
     void finished();
+
+protected:
+    // The main window's activations acquire the input devices.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void chooseFont();
@@ -113,8 +123,10 @@ private:
     void wireVoice();
 
     std::unique_ptr<TFMain> FMain;
-    // The hotkey reads as released until the keyboard backend exists.
-    ReleasedInputState input_;
+    // The raw keyboard and mouse state; every key reads as released until the main window's
+    // first activation opens it.
+    DirectInput input_;
+    HotkeyCapture hotkeyCapture_{input_, [this] { return input_.gDirectInput; }};
     std::unique_ptr<audio::AudioSystem> audioSystem_;
     std::unique_ptr<ClientVoice> voice_;
     std::unique_ptr<AudioOptionsServices> optionsServices_;
