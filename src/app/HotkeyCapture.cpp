@@ -8,9 +8,13 @@ namespace korvel {
 
 namespace {
 
-// The modifier set of a key event, in the bit order the stored hotkey uses.
-uint8_t shiftState(Qt::KeyboardModifiers modifiers) {
+// The modifier set of a key event, in the bit order the stored hotkey uses. A modifier key
+// counts itself as held, whether or not the window system has added it yet.
+uint8_t shiftState(int key, Qt::KeyboardModifiers modifiers) {
     uint8_t s = 0;
+    if (key == Qt::Key_Shift) s |= kShiftBit;
+    if (key == Qt::Key_Alt || key == Qt::Key_AltGr) s |= kAltBit;
+    if (key == Qt::Key_Control) s |= kCtrlBit;
     if (modifiers & Qt::ShiftModifier) s |= kShiftBit;
     if (modifiers & Qt::AltModifier) s |= kAltBit;
     if (modifiers & Qt::ControlModifier) s |= kCtrlBit;
@@ -40,7 +44,7 @@ bool HotkeyCapture::CaptureMouseButton(Options& options) {
 void HotkeyCapture::KeyDown(const QKeyEvent& event, Options& options) {
     if (!directInput_()) {
         options.gKey = VirtualKeyFromQt(event.key(), event.modifiers() & Qt::KeypadModifier);
-        options.gShiftState = shiftState(event.modifiers());
+        options.gShiftState = shiftState(event.key(), event.modifiers());
         options.EDIHotKey = VirtualKeyName(static_cast<uint16_t>(options.gKey), static_cast<uint8_t>(options.gShiftState));
         return;
     }

@@ -24,3 +24,9 @@ if(TARGET korvel_app)
   target_link_libraries(korvel-screenshots PRIVATE korvel_app Qt6::Test)
   target_include_directories(korvel-screenshots PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 endif()
+
+# The hotkey box with the real capture, on the test X server when there is one.
+if(TARGET korvel_app)
+  korvel_add_test(NAME tst_hotkey_capture SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_hotkey_capture.cpp
+    LIBS korvel_app korvel_fake_input LABELS gui x11)
+endif()
