@@ -9,7 +9,9 @@ if(TARGET korvel_app)
   add_dependencies(tst_program Korvel)
   korvel_add_test(NAME tst_desktop_voice SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_desktop_voice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GuiHelpers.h LIBS korvel_app LABELS gui voice)
-  foreach(t tst_main_window tst_dialogs tst_program tst_desktop_voice)
+  korvel_add_test(NAME tst_desktop_input SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_desktop_input.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GuiHelpers.h LIBS korvel_app LABELS gui)
+  foreach(t tst_main_window tst_dialogs tst_program tst_desktop_voice tst_desktop_input)
     # Files stand in for the sound devices: these tests are about the windows, and each join
     # would otherwise open the real devices.
     file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${t}-audio)
