@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <linux/input.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace korvel;
@@ -222,32 +223,50 @@ void TestEvdev::garbageAndSplitRecords() {
     QCOMPARE(keyOf(b, kF), uint8_t(0));
 }
 
+// What a user outside the `input` group meets: devices that may not be read. Root may read
+// everything, so as root the check runs in a child that has become nobody.
 void TestEvdev::permissionDenied() {
-    if (::geteuid() == 0) QSKIP("root may read every file; the refusal cannot be shown");
     QTemporaryDir dir;
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                  | QFileDevice::ReadOther | QFileDevice::ExeOther));
     FakeDevice dev(dir.path(), QStringLiteral("event0"));
-    QVERIFY(dev.create());
-    QVERIFY(::chmod(QFile::encodeName(dir.filePath(QStringLiteral("event0"))).constData(), 0) == 0);
-    QVERIFY(!EvdevBackend::readable(dir.path()));
-    EvdevBackend b(dir.path());
-    QCOMPARE(b.Open(), RawInputBackend::OpenResult::PermissionDenied);
+    QVERIFY(dev.create()); // mode 0600: its owner's alone
 
-    qputenv("KORVEL_INPUT", "evdev");
-    qputenv("KORVEL_INPUT_DIR", dir.path().toUtf8());
-    QStringList shown;
-    DirectInput input([&](const QString& text) { shown << text; });
-    input.SetUpDirectInput(DirectInput::configFromEnvironment({}, QStringLiteral("wayland")));
-    QVERIFY(input.gDirectInput);
-    input.AcquireDevices();
-    input.AcquireDevices();
-    qunsetenv("KORVEL_INPUT");
-    qunsetenv("KORVEL_INPUT_DIR");
-    QVERIFY(!input.gDirectInput);
-    // One message naming the fix, then the program's own, once.
-    QCOMPARE(shown.size(), 2);
-    QVERIFY(shown[0].contains(QLatin1String("\"input\" group")));
-    QVERIFY(shown[0].contains(QLatin1String("log in again")));
-    QCOMPARE(shown[1], QStringLiteral("Unable to establish DirectInput."));
+    const auto check = [&dir]() -> QString {
+        if (EvdevBackend::readable(dir.path())) return QStringLiteral("readable");
+        EvdevBackend b(dir.path());
+        if (b.Open() != RawInputBackend::OpenResult::PermissionDenied) return QStringLiteral("not refused");
+        DirectInput::Config config;
+        config.backend = DirectInput::Backend::Evdev;
+        config.deviceFolder = dir.path();
+        QStringList shown;
+        DirectInput input([&](const QString& text) { shown << text; });
+        input.SetUpDirectInput(config);
+        input.AcquireDevices();
+        input.AcquireDevices();
+        if (input.gDirectInput) return QStringLiteral("still in use");
+        // One message naming the fix, then the program's own, once.
+        if (shown.size() != 2 || !shown[0].contains(QLatin1String("\"input\" group"))
+            || !shown[0].contains(QLatin1String("log in again"))
+            || shown[1] != QLatin1String("Unable to establish DirectInput."))
+            return shown.join(QLatin1Char('|'));
+        return {};
+    };
+    if (::geteuid() != 0) {
+        QCOMPARE(check(), QString());
+        return;
+    }
+    const uid_t nobody = 65534;
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        const bool dropped = ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+        ::_exit(dropped && check().isEmpty() ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 void TestEvdev::pushToTalkThroughDevices() {
