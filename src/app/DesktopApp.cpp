@@ -149,8 +149,12 @@ bool DesktopApp::StartUp() {
 
     // 11. The window, unless only the tray should show. Without a tray to come back from, the
     // window starts minimised instead of hidden.
-    if (!options_.CMinimized)
+    if (!options_.CMinimized) {
         FMain->show();
+        // A program's first window comes up active; without a window manager to see to that,
+        // we ask for it (the first activation opens the input devices).
+        FMain->activateWindow();
+    }
     else if (!QSystemTrayIcon::isSystemTrayAvailable())
         FMain->showMinimized();
 

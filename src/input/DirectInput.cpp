@@ -3,6 +3,10 @@
 #include "input/EvdevBackend.h"
 #include "input/XInputBackend.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcInput, "korvel.input", QtWarningMsg)
+
 namespace korvel {
 
 DirectInput::Backend DirectInput::parseBackend(const QString& text) {
@@ -66,6 +70,7 @@ void DirectInput::SetUpDirectInput(const Config& config) {
     else if (b == Backend::Evdev)
         device_ = std::make_unique<EvdevBackend>(config.deviceFolder);
     gDirectInput = device_ != nullptr;
+    qCInfo(lcInput) << "input source" << backendName(b);
 }
 
 void DirectInput::AcquireDevices() {
@@ -75,6 +80,7 @@ void DirectInput::AcquireDevices() {
         if (result != RawInputBackend::OpenResult::Ok) {
             gDirectInput = false;
             device_.reset();
+            qCInfo(lcInput) << "the input source cannot be opened";
             if (inform_) {
                 if (result == RawInputBackend::OpenResult::PermissionDenied)
                     inform_(permissionMessage(config_.deviceFolder));
@@ -82,6 +88,7 @@ void DirectInput::AcquireDevices() {
             }
             return;
         }
+        qCInfo(lcInput) << "input source opened";
     }
     device_->Acquire();
 }
