@@ -57,12 +57,14 @@ void DirectInput::SetUpDirectInput(const Config& config) {
     if (b == Backend::Auto) {
         // An X client on a Wayland desktop only hears keys meant for X windows: there the
         // kernel's devices are the one background source, when we may read them.
-        if (config.waylandSession || config.platform == QLatin1String("wayland"))
+        const bool x11 = config.platform == QLatin1String("xcb");
+        const bool wayland = config.platform == QLatin1String("wayland");
+        if (!x11 && !wayland)
+            b = Backend::None; // no desktop at all (offscreen, minimal)
+        else if (wayland || config.waylandSession)
             b = EvdevBackend::readable(config.deviceFolder) ? Backend::Evdev : Backend::None;
-        else if (config.platform == QLatin1String("xcb"))
-            b = Backend::XInput2;
         else
-            b = Backend::None;
+            b = Backend::XInput2;
     }
     chosen_ = b;
     if (b == Backend::XInput2)

@@ -353,6 +353,8 @@ void TestEvdev::backendChoice_data() {
     QTest::newRow("wayland, devices closed") << "" << "" << "wayland" << "wayland" << false << "none";
     QTest::newRow("x client on a wayland desktop") << "" << "" << "xcb" << "wayland" << true << "evdev";
     QTest::newRow("no desktop") << "" << "" << "offscreen" << "" << true << "none";
+    QTest::newRow("no desktop, run from a wayland one") << "" << "" << "offscreen" << "wayland" << true << "none";
+    QTest::newRow("no desktop, forced") << "" << "evdev" << "offscreen" << "" << false << "evdev";
     QTest::newRow("stored none") << "none" << "" << "xcb" << "x11" << true << "none";
     QTest::newRow("stored evdev") << "evdev" << "" << "xcb" << "x11" << false << "evdev";
     QTest::newRow("environment over stored") << "evdev" << "xinput2" << "wayland" << "wayland" << true << "xinput2";
