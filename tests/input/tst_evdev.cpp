@@ -2,11 +2,9 @@
 // and button reports, devices that come and go, records split or garbled, and the choice of
 // backend from the setting, the environment and the session.
 
-#include "audio/RecordingLink.h"
-#include "audio/Transmitter.h"
+#include "PushToTalkRig.h"
 #include "input/DirectInput.h"
 #include "input/EvdevBackend.h"
-#include "input/PushToTalk.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,6 +16,7 @@
 #include <unistd.h>
 
 using namespace korvel;
+using namespace korvel::test;
 
 namespace {
 
@@ -63,20 +62,6 @@ private:
     int fd_ = -1;
 };
 
-uint8_t keyOf(RawInputBackend& b, uint8_t scan) {
-    KeyboardState k{};
-    b.ReadKeyboard(k);
-    return k[scan];
-}
-
-uint8_t buttonOf(RawInputBackend& b, int button) {
-    MouseState m{};
-    b.ReadMouse(m);
-    return m[static_cast<size_t>(11 + button)];
-}
-
-constexpr uint8_t kLControl = 0x1D;
-constexpr uint8_t kF = 0x21;
 
 } // namespace
 
@@ -288,20 +273,10 @@ void TestEvdev::pushToTalkThroughDevices() {
     QVERIFY(shown.isEmpty());
     QVERIFY(dev.connect());
 
-    Options options;
-    options.gKey1 = kLControl;
-    options.gKey2 = kF;
-    TransmitState state;
-    test::RecordingLink link;
-    test::FixedConnection connection;
-    PushToTalk ptt(state, options, input, link, connection);
-    Transmitter tx(state, link, connection, ptt);
-    tx.setCodecBytesPerSec(1625);
-    ptt.ApplyTransmitMode();
-    auto block = [&] {
-        tx.DSPInterfaceInBufferReady(QByteArray(65, 'v'), 0);
-        return link.take().join(QLatin1Char(' '));
-    };
+    PushToTalkRig rig(input);
+    rig.options.gKey1 = kLControl;
+    rig.options.gKey2 = kF;
+    auto block = [&] { return rig.block(); };
 
     // One key of the pair is not enough.
     dev.key(KEY_LEFTCTRL, 1);
@@ -310,14 +285,14 @@ void TestEvdev::pushToTalkThroughDevices() {
     dev.key(KEY_F, 1);
     QTRY_COMPARE_WITH_TIMEOUT(keyOf(*input.device(), kF), uint8_t(0x80), 5000);
     QVERIFY(block().contains(QLatin1String("V65")));
-    QVERIFY(state.gPttTalking);
+    QVERIFY(rig.state.gPttTalking);
     dev.key(KEY_F, 0);
     QTRY_COMPARE_WITH_TIMEOUT(keyOf(*input.device(), kF), uint8_t(0), 5000);
     // The release block and 18 more still carry voice; the 20th closes the talk.
     for (int i = 0; i < 19; ++i) QVERIFY2(block().contains(QLatin1String("V65")), qPrintable(QString::number(i)));
     const QString last = block();
     QVERIFY(!last.contains(QLatin1String("V65")));
-    QVERIFY(!state.gPttTalking);
+    QVERIFY(!rig.state.gPttTalking);
     QVERIFY(!block().contains(QLatin1String("V65")));
 }
 

@@ -3,40 +3,20 @@
 // held before we listened is found; a lost connection reads as released and comes back; and
 // push to talk sees press, tail and release.
 
-#include "audio/RecordingLink.h"
+#include "PushToTalkRig.h"
 #include "common/FakeInput.h"
-#include "audio/Transmitter.h"
 #include "input/DirectInput.h"
-#include "input/PushToTalk.h"
 #include "input/XInputBackend.h"
 
 #include <QtTest>
 
 using namespace korvel;
-
-namespace {
-
-constexpr uint8_t kLControl = 0x1D;
-constexpr uint8_t kF = 0x21;
-
-uint8_t keyOf(IInputState& b, uint8_t scan) {
-    KeyboardState k{};
-    b.ReadKeyboard(k);
-    return k[scan];
-}
-
-uint8_t buttonOf(IInputState& b, int button) {
-    MouseState m{};
-    b.ReadMouse(m);
-    return m[static_cast<size_t>(11 + button)];
-}
-
-} // namespace
+using namespace korvel::test;
 
 class TestXInput : public QObject {
     Q_OBJECT
     QString display_;
-    std::unique_ptr<test::FakeInput> x_;
+    std::unique_ptr<FakeInput> x_;
 
     bool key(const char* name, bool down) { return x_->key(name, down); }
     bool button(int n, bool down) { return x_->button(n, down); }
@@ -48,7 +28,7 @@ private slots:
         qputenv("DISPLAY", display_.toUtf8());
     }
     void init() {
-        x_ = std::make_unique<test::FakeInput>(display_.toStdString());
+        x_ = std::make_unique<FakeInput>(display_.toStdString());
         QVERIFY(x_->connected());
     }
     // Whatever a test left held is let go.
@@ -137,20 +117,10 @@ private slots:
         input.AcquireDevices();
         QVERIFY(input.Available());
 
-        Options options;
-        options.gMouse = 4; // the back side button, over an older key that no longer counts
-        options.gKey1 = kF;
-        TransmitState state;
-        test::RecordingLink link;
-        test::FixedConnection connection;
-        PushToTalk ptt(state, options, input, link, connection);
-        Transmitter tx(state, link, connection, ptt);
-        tx.setCodecBytesPerSec(1625);
-        ptt.ApplyTransmitMode();
-        auto block = [&] {
-            tx.DSPInterfaceInBufferReady(QByteArray(65, 'v'), 0);
-            return link.take().join(QLatin1Char(' '));
-        };
+        PushToTalkRig rig(input);
+        rig.options.gMouse = 4; // the back side button, over an older key that no longer counts
+        rig.options.gKey1 = kF;
+        auto block = [&] { return rig.block(); };
 
         QVERIFY(key("f", true));
         QTRY_COMPARE_WITH_TIMEOUT(keyOf(input, kF), uint8_t(0x80), 5000);
@@ -167,7 +137,7 @@ private slots:
         for (int i = 0; i < 19; ++i) QVERIFY2(block().contains(QLatin1String("V65")), qPrintable(QString::number(i)));
         const QString closing = block();
         QVERIFY2(!closing.contains(QLatin1String("V65")) && closing.contains(QLatin1String("RTG3/7")), qPrintable(closing));
-        QVERIFY(!state.gPttTalking);
+        QVERIFY(!rig.state.gPttTalking);
     }
 
     void noServer() {
