@@ -1,4 +1,5 @@
-# Private services for the tests: a PulseAudio daemon with a null sink and an X server.
+# Private services for the tests: a PulseAudio daemon with a null sink, an X server and a D-Bus
+# session bus.
 # Each lives in a temporary folder and is stopped by its PID.
 # shellcheck shell=bash
 
@@ -9,6 +10,7 @@ start_services() {
     KORVEL_SERVICES_DIR=$(mktemp -d /tmp/korvel-services.XXXXXX)
     start_pulseaudio
     start_xvfb
+    start_session_bus
     trap stop_services EXIT
 }
 
@@ -40,7 +42,9 @@ start_xvfb() {
     for n in $(seq 90 120); do
         [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
     done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$KORVEL_SERVICES_DIR/xvfb.log" 2>&1 &
+    # -noreset: a desktop never resets under its programs; a server that resets whenever its
+    # last client leaves refuses the next one that comes in the meantime.
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$KORVEL_SERVICES_DIR/xvfb.log" 2>&1 &
     KORVEL_PIDS+=($!)
     export KORVEL_TEST_DISPLAY=":$n"
     local i
@@ -49,6 +53,42 @@ start_xvfb() {
         sleep 0.05
     done
     echo "Xvfb did not start" >&2
+    return 1
+}
+
+# A session bus of our own: tests put their fake desktop services on it, never on the user's.
+start_session_bus() {
+    local out="$KORVEL_SERVICES_DIR/dbus"
+    mkdir -p "$out"
+    # The session bus's own rules, but no service directories: nothing of the machine's is ever
+    # started on this bus.
+    cat > "$out/session.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$out</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    dbus-daemon --config-file="$out/session.conf" --nofork --nopidfile --print-address=3 \
+        3>"$out/address" >"$out/log" 2>&1 &
+    KORVEL_PIDS+=($!)
+    local i
+    for i in $(seq 1 100); do
+        if [ -s "$out/address" ]; then
+            KORVEL_TEST_DBUS=$(head -n1 "$out/address")
+            export KORVEL_TEST_DBUS
+            return 0
+        fi
+        sleep 0.05
+    done
+    echo "dbus-daemon did not start; see $out/log" >&2
     return 1
 }
 

@@ -8,7 +8,9 @@
 #include "forms/UOptions.h"
 #include "forms/UCommand.h"
 #include "forms/UMain.h"
+#include "app/PttTrigger.h"
 #include "input/ClientVoice.h"
+#include "input/KeyboardHook.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -39,6 +41,8 @@ DesktopApp::~DesktopApp() {
     voice_.reset();
     audioSystem_.reset();
     FMain.reset();
+    // With the main window gone, so is the block shared with the hook library.
+    if (hook_) hook_->ReleaseBlock();
 }
 
 void DesktopApp::CreateForms() {
@@ -59,6 +63,8 @@ void DesktopApp::CreateForms() {
     // The sound devices are the system's, unless KORVEL_AUDIO names files to stand in for them.
     audioSystem_ = audio::AudioSystem::fromEnvironment();
     voice_ = std::make_unique<ClientVoice>(*audioSystem_, options_, ports_, FMain->messages(), input_);
+    hook_ = std::make_unique<KeyboardHook>([this] { return FMain ? static_cast<unsigned long>(FMain->winId()) : 0UL; });
+    voice_->pushToTalk().setHookPressed([this] { return hook_->pressed(); });
     optionsServices_ = std::make_unique<AudioOptionsServices>(*audioSystem_, voice_->chains(), options_);
 
     // The options are read and written back once as they are made, so the store always holds
@@ -101,8 +107,30 @@ bool DesktopApp::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void DesktopApp::OptionsActions::ApplyTransmitMode() {
-    if (app_.voice_) app_.voice_->ApplyTransmitMode();
+void DesktopApp::OptionsActions::ApplyTransmitMode() { app_.ApplyTransmitMode(); }
+
+void DesktopApp::ApplyTransmitMode() {
+    if (!voice_) return;
+    voice_->ApplyTransmitMode();
+    if (directInput()) return;
+    if (voice_->transmitState().gPushToTalk)
+        hook_->HookKeyboard(options_.gKey);
+    else
+        hook_->UnhookKeyboard();
+}
+
+void DesktopApp::listenForTrigger() {
+    // `Korvel --ptt=...` from a key binding of the desktop holds and releases the hotkey.
+    trigger_ = std::make_unique<PttTriggerServer>();
+    connect(trigger_.get(), &PttTriggerServer::command, this, [this](PttCommand c) {
+        PushToTalk& ptt = voice_->pushToTalk();
+        switch (c) {
+        case PttCommand::Down: ptt.setExternalHeld(true); break;
+        case PttCommand::Up: ptt.setExternalHeld(false); break;
+        case PttCommand::Toggle: ptt.setExternalHeld(!ptt.externalHeld()); break;
+        }
+    });
+    trigger_->listen(PttTriggerServer::socketPath());
 }
 
 void DesktopApp::chooseFont() {
@@ -138,11 +166,12 @@ bool DesktopApp::StartUp() {
         return false;
     }
 
-    // 7. Tray.
+    // 7. Tray, and the socket through which a key binding of the desktop reaches this copy.
     FMain->enableTray();
+    listenForTrigger();
 
     // 8. Transmit mode from the Push To Talk / Voice Activated choice.
-    voice_->ApplyTransmitMode();
+    ApplyTransmitMode();
 
     // 10. The hosted server; a port that is taken is reported and the client role goes on.
     if (options_.CServer && !FMain->serverButtonDown()) FMain->setServerButton(true);
@@ -179,9 +208,12 @@ void DesktopApp::ShutDown() {
     // 2. The server: every open connection is closed and listening stops.
     if (server_ && server_->isRunning()) server_->StopServer();
     if (FMain) FMain->serverStopped();
+    // 4. Without input devices of our own the hook library watched the key; it stops.
+    if (hook_ && !directInput()) hook_->UnhookKeyboard();
     // 6. The server's datagram ports go with its tables.
     server_.reset();
-    // 7. The single-instance lock.
+    // 7. The single-instance lock, and the trigger socket that came with it.
+    trigger_.reset();
     if (instance_) instance_->release();
 }
 

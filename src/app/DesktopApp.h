@@ -2,13 +2,13 @@
 // The composition root of the desktop program: it owns the options, the port plan, both roles
 // and the windows, hands each what it needs, and runs the start-up and shut-down sequences.
 
+#include "app/HotkeyCapture.h"
 #include "core/ClientInterfaces.h"
 #include "core/Options.h"
 #include "core/Ports.h"
 #include "forms/MainActions.h"
 #include "forms/MainWindowStore.h"
 #include "forms/OptionsServices.h"
-#include "app/HotkeyCapture.h"
 #include "input/DirectInput.h"
 #include "platform/ProgramVersion.h"
 
@@ -23,6 +23,8 @@ namespace korvel {
 class AudioOptionsServices;
 class ClientRole;
 class ClientVoice;
+class KeyboardHook;
+class PttTriggerServer;
 class ServerRole;
 class SingleInstance;
 class TFCommand;
@@ -54,6 +56,8 @@ public:
     ClientRole* client() const { return client_.get(); }
     ClientVoice* voice() const { return voice_.get(); }
     DirectInput& input() { return input_; }
+    KeyboardHook* keyboardHook() const { return hook_.get(); }
+    PttTriggerServer* pttTrigger() const { return trigger_.get(); }
     Options& options() { return options_; }
     PortConfig& ports() { return ports_; }
     const ProgramVersion& version() const { return version_; }
@@ -97,6 +101,13 @@ protected:
 
 private:
     void chooseFont();
+    // The transmit mode from the Push To Talk choice; without input devices of our own, the
+    // keyboard hook follows it.
+    void ApplyTransmitMode();
+    // Input devices of our own read the hotkey (from the window's creation on, though they
+    // open at its first activation); the hook library is then left alone.
+    bool directInput() const { return input_.gDirectInput; }
+    void listenForTrigger();
 
     QStringList arguments_;
     Options options_;
@@ -126,7 +137,7 @@ private:
     // The raw keyboard and mouse state; every key reads as released until the main window's
     // first activation opens it.
     DirectInput input_;
-    HotkeyCapture hotkeyCapture_{input_, [this] { return input_.gDirectInput; }};
+    HotkeyCapture hotkeyCapture_{input_, [this] { return directInput(); }};
     std::unique_ptr<audio::AudioSystem> audioSystem_;
     std::unique_ptr<ClientVoice> voice_;
     std::unique_ptr<AudioOptionsServices> optionsServices_;
@@ -136,6 +147,8 @@ private:
     std::unique_ptr<ServerRole> server_;
     std::unique_ptr<ClientRole> client_;
     std::unique_ptr<SingleInstance> instance_;
+    std::unique_ptr<KeyboardHook> hook_;
+    std::unique_ptr<PttTriggerServer> trigger_;
     QTimer TMsg;
     bool shutDown_ = false;
 };

@@ -1,6 +1,7 @@
 // Korvel: the desktop program, client and server in one process.
 
 #include "DesktopApp.h"
+#include "app/PttTrigger.h"
 #include "forms/UMain.h"
 
 #include <QApplication>
@@ -34,6 +35,14 @@ void armBenchmarkExit(korvel::DesktopApp& app, const QElapsedTimer& clock) {
 int main(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
+    // `--ptt=down|up|toggle` comes from a key binding: hand the word to the running copy and
+    // end at once, without a window and without starting a copy of our own.
+    if (const auto word = korvel::PttArgument(argc, argv)) {
+        QString why;
+        const int result = korvel::SendPttCommand(korvel::PttTriggerServer::socketPath(), *word, &why);
+        if (result != 0) QTextStream(stderr) << "Korvel: " << why << Qt::endl;
+        return result;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvel"));
     QApplication::setOrganizationName(QStringLiteral("Nimbrel"));

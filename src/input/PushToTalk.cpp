@@ -36,7 +36,8 @@ bool PushToTalk::pressed(const KeyboardState& keyboard, const MouseState& mouse)
 }
 
 void PushToTalk::CheckPushToTalk(const KeyboardState& keyboard, const MouseState& mouse) {
-    const bool isPressed = pressed(keyboard, mouse);
+    const bool isPressed = pressed(keyboard, mouse) || externalHeld_ || externalTap_;
+    externalTap_ = false;
     if (gPttDown && !isPressed) {
         gPttDown = false;
         state_.gTalkTail = kReleaseTail;

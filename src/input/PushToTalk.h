@@ -29,6 +29,14 @@ public:
     // exists, nothing is pressed.
     void setHookPressed(std::function<bool()> pressed) { hookPressed_ = std::move(pressed); }
 
+    // A hold from outside the program (a compositor's key binding) counts as the hotkey held.
+    // A press and a release that both arrive between two blocks still make one press.
+    void setExternalHeld(bool held) {
+        externalTap_ = externalTap_ || held;
+        externalHeld_ = held;
+    }
+    bool externalHeld() const { return externalHeld_; }
+
     bool gPttDown = false;
     bool gPttStopPending = false;
 
@@ -41,6 +49,8 @@ private:
     ITransmitLink& link_;
     IConnectionState& connection_;
     std::function<bool()> hookPressed_;
+    bool externalHeld_ = false;
+    bool externalTap_ = false;
 };
 
 } // namespace korvel

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
@@ -33,6 +34,9 @@ template <class W> std::shared_ptr<bool> onModal(std::function<void(W*)> act) {
         timer->deleteLater();
         *seen = true;
         act(w);
+        // A check that failed inside the action left the dialog open: close it, so the test
+        // reports the failure instead of waiting on the dialog until it is killed.
+        if (QTest::currentTestFailed() && w->isVisible()) w->close();
     });
     timer->start();
     return seen;

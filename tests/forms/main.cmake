@@ -8,15 +8,19 @@ if(TARGET korvel_app)
   target_compile_definitions(tst_program PRIVATE KORVEL_PROGRAM="$<TARGET_FILE:Korvel>")
   add_dependencies(tst_program Korvel)
   korvel_add_test(NAME tst_desktop_voice SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_desktop_voice.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/GuiHelpers.h LIBS korvel_app LABELS gui voice)
+    ${CMAKE_CURRENT_LIST_DIR}/GuiHelpers.h ${CMAKE_CURRENT_LIST_DIR}/DesktopCopies.h LIBS korvel_app LABELS gui voice)
+  korvel_add_test(NAME tst_ptt_trigger SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ptt_trigger.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GuiHelpers.h ${CMAKE_CURRENT_LIST_DIR}/DesktopCopies.h LIBS korvel_app LABELS gui voice)
+  target_compile_definitions(tst_ptt_trigger PRIVATE KORVEL_PROGRAM="$<TARGET_FILE:Korvel>")
+  add_dependencies(tst_ptt_trigger Korvel)
   korvel_add_test(NAME tst_desktop_input SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_desktop_input.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GuiHelpers.h LIBS korvel_app LABELS gui)
-  foreach(t tst_main_window tst_dialogs tst_program tst_desktop_voice tst_desktop_input)
+  foreach(t tst_main_window tst_dialogs tst_program tst_desktop_voice tst_ptt_trigger tst_desktop_input)
     # Files stand in for the sound devices: these tests are about the windows, and each join
-    # would otherwise open the real devices.
+    # would otherwise open the real devices. Each test has a hook block of its own.
     file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${t}-audio)
     set_tests_properties(${t} PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;KORVEL_NO_SHELL=1;KORVEL_AUDIO=file:${CMAKE_CURRENT_BINARY_DIR}/${t}-audio")
+      "QT_QPA_PLATFORM=offscreen;KORVEL_NO_SHELL=1;KORVEL_AUDIO=file:${CMAKE_CURRENT_BINARY_DIR}/${t}-audio;KORVEL_BLOCK_NAME=/korvel-test-${t}")
   endforeach()
 endif()
 

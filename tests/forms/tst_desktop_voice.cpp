@@ -3,7 +3,7 @@
 // tree shows the talker with the talking image while the talk lasts, the level meter follows
 // the capture, and what was heard reaches the listener's playback file.
 
-#include "GuiHelpers.h"
+#include "DesktopCopies.h"
 #include "app/DesktopApp.h"
 #include "audio/WavIo.h"
 #include "common/TestPorts.h"
@@ -25,19 +25,6 @@ using namespace korvel::test;
 
 namespace {
 
-// 8 kHz mono: `silence` seconds of nothing, then `tone` seconds of 500 Hz at half scale.
-bool writeToneFile(const QString& path, double silence, double tone) {
-    const int rate = 8000;
-    const int quiet = static_cast<int>(silence * rate);
-    const int loud = static_cast<int>(tone * rate);
-    QByteArray data((quiet + loud) * 2, '\0');
-    for (int i = 0; i < loud; ++i) {
-        const auto v = static_cast<int16_t>(16000 * std::sin(2 * M_PI * 500 * i / rate));
-        qToLittleEndian<int16_t>(v, data.data() + 2 * (quiet + i));
-    }
-    return audio::WavIo::writeFile(path, audio::WaveFormat::pcm(rate), data);
-}
-
 // Peak magnitude of a 16-bit PCM WAV file; -1 when it cannot be read.
 int peakOf(const QString& path) {
     const auto file = audio::WavIo::readPcmFile(path);
@@ -53,11 +40,7 @@ int peakOf(const QString& path) {
 class TestDesktopVoice : public QObject {
     Q_OBJECT
 
-    struct Copy {
-        QTemporaryDir runtime, audio;
-        std::unique_ptr<DesktopApp> app;
-        TFMain* w() const { return app->mainWindow(); }
-    };
+    using Copy = DesktopCopy;
 
     QTemporaryDir config_;
     PortConfig plan_;
@@ -65,16 +48,7 @@ class TestDesktopVoice : public QObject {
 
     // A copy with its own lock folder and file devices; `capture` feeds its microphone.
     Copy* start(const QString& capture) {
-        auto c = std::make_unique<Copy>();
-        const QString files = QStringLiteral("file:%1%2").arg(c->audio.path(),
-                                                               capture.isEmpty() ? QString() : ",capture=" + capture);
-        qputenv("KORVEL_AUDIO", files.toUtf8());
-        qputenv("XDG_RUNTIME_DIR", c->runtime.path().toUtf8());
-        c->app = std::make_unique<DesktopApp>(QStringList{QStringLiteral("Korvel"),
-                                                          QStringLiteral("/CTCP=%1").arg(plan_.TcpPort),
-                                                          QStringLiteral("/CUDP=%1").arg(plan_.ClientUdpBase),
-                                                          QStringLiteral("/SUDP=%1").arg(plan_.ServerUdpBase)});
-        c->app->CreateForms();
+        auto c = makeDesktopCopy(plan_, capture);
         Options& o = c->app->options();
         o.EDIHotKey = QStringLiteral("F12");
         o.RPTT = false;
@@ -85,24 +59,8 @@ class TestDesktopVoice : public QObject {
         return copies_.back().get();
     }
 
-    static bool join(Copy* c, const QString& from) {
-        c->app->client()->SetBindAddress(QHostAddress(from));
-        TreeEntry* entry = c->w()->appendServerEntry(QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"), {});
-        selectOnly(c->w()->TItems, {entry});
-        c->w()->cmdDoubleClick();
-        return QTest::qWaitFor([c] { return c->app->client()->OwnIndex > 0; }, 10000);
-    }
-
-    // The list entry of `name` in c's tree.
-    static QTreeWidgetItem* entryOf(Copy* c, const QString& name) {
-        auto* server = static_cast<QTreeWidgetItem*>(c->app->client()->ServerNode);
-        return findByCaptionPrefix(server, name);
-    }
-
-    static bool talking(Copy* listener, const QString& name) {
-        QTreeWidgetItem* e = entryOf(listener, name);
-        return e && e->icon(0).cacheKey() == ImageList::icon(ImageList::kUserTalking).cacheKey();
-    }
+    static bool join(Copy* c, const QString& from) { return joinLoopback(c, from); }
+    static bool talking(Copy* listener, const QString& name) { return showsTalking(listener, name); }
 
 private slots:
     void initTestCase() {

@@ -83,7 +83,7 @@ private slots:
         TFEdit d;
         d.setup(QStringLiteral("Add Channel"), QStringLiteral("Channel"), QStringLiteral("Specify the name of the channel."));
         onModal<TFEdit>([](TFEdit* e) {
-            QVERIFY(e->EItem->hasFocus());
+            QTRY_VERIFY_WITH_TIMEOUT(e->EItem->hasFocus(), 5000);
             QTest::keyClick(e->EItem, Qt::Key_Return);
         });
         QVERIFY(d.run());

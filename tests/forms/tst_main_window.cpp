@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(red->text(0), QStringLiteral("Red (1 User)"));
 
         // Any server entry, while connected, takes the client back to the root.
-        QTreeWidgetItem* otherEntry = w_->appendServerEntry(QStringLiteral("10.9.9.9"), QStringLiteral("10.9.9.9"), {});
+        QTreeWidgetItem* otherEntry = w_->appendServerEntry(QStringLiteral("127.0.9.9"), QStringLiteral("127.0.9.9"), {});
         selectOnly(w_->TItems, {otherEntry});
         w_->cmdDoubleClick();
         QTRY_COMPARE_WITH_TIMEOUT(c->CurrentChannel, 0, 5000);
@@ -273,7 +273,8 @@ private slots:
         auto seen = onModal<TFConnection>([button, address](TFConnection* d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Connection"));
             QCOMPARE(d->EHost->text(), QString());
-            QVERIFY(d->EHost->hasFocus());
+            // The dialog's activation may come a little after it shows on a busy machine.
+            QTRY_VERIFY_WITH_TIMEOUT(d->EHost->hasFocus(), 5000);
             d->EHost->setText(address);
             d->EPassword->setText(QStringLiteral("p, w\"d"));
             if (button.isEmpty())

@@ -82,6 +82,7 @@ private slots:
     void hotkeyMatching();
     void noInputDevicesNeverTalks();
     void failedReadRetriedOnce();
+    void heldFromOutside();
 };
 
 void TestPushToTalk::releaseTail() {
@@ -235,6 +236,35 @@ void TestPushToTalk::failedReadRetriedOnce() {
     QCOMPARE(input.reads, 2);
     QCOMPARE(int(k[kKey]), 0x80);
     QCOMPARE(int(k[0]), 0);
+}
+
+void TestPushToTalk::heldFromOutside() {
+    Rig rig;
+    // A hold from a desktop key binding is the hotkey held, through the same tail.
+    rig.ptt.setExternalHeld(true);
+    rig.feed(3);
+    QCOMPARE(rig.perBlock[0], QStringLiteral("ATG3/7 msgON3/7 BOL START V65"));
+    rig.ptt.setExternalHeld(false);
+    rig.feed(20);
+    QCOMPARE(rig.perBlock[22], QStringLiteral("EOL22 STOP RTG3/7 msgOFF3/7"));
+    // Down and up between two blocks still make one press, released at the next block.
+    rig.ptt.setExternalHeld(true);
+    rig.ptt.setExternalHeld(false);
+    rig.feed(2);
+    QCOMPARE(rig.perBlock[23], QStringLiteral("ATG3/7 msgON3/7 BOL START V65"));
+    QVERIFY(!rig.ptt.gPttDown);
+    QCOMPARE(rig.state.gTalkTail, 19);
+    // The real key and the outside hold together: both must let go.
+    rig.feed(25);
+    rig.ptt.setExternalHeld(true);
+    rig.key(true);
+    rig.feed();
+    rig.ptt.setExternalHeld(false);
+    rig.feed();
+    QVERIFY(rig.ptt.gPttDown);
+    rig.key(false);
+    rig.feed();
+    QVERIFY(!rig.ptt.gPttDown);
 }
 
 QTEST_GUILESS_MAIN(TestPushToTalk)

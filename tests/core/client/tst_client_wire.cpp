@@ -104,7 +104,7 @@ private slots:
 
     void otherFailuresGoToTheStatusLine() {
         QSignalSpy failed(&client->role, &ClientRole::connectFailed);
-        client->select(QStringLiteral("no-such-host.invalid"));
+        client->select(QString() /* refused by the resolver without asking anyone */);
         client->role.Connect();
         QVERIFY(failed.wait(10000));
         QCOMPARE(client->view.statuses.size(), 1);
