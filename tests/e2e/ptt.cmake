@@ -5,5 +5,6 @@ if(TARGET korvel-server AND TARGET korvel-bot AND TARGET korvel_app)
                   LIBS korvel_app korvel_fake_input Qt6::Network LABELS e2e x11 TIMEOUT 300)
   set_tests_properties(tst_e2e_ptt PROPERTIES
     ENVIRONMENT "KORVEL_SERVER_BIN=$<TARGET_FILE:korvel-server>;KORVEL_BOT_BIN=$<TARGET_FILE:korvel-bot>")
-  add_dependencies(tst_e2e_ptt korvel-server korvel-bot)
+  target_compile_definitions(tst_e2e_ptt PRIVATE KORVEL_PROGRAM="$<TARGET_FILE:Korvel>")
+  add_dependencies(tst_e2e_ptt korvel-server korvel-bot Korvel)
 endif()

@@ -2,7 +2,7 @@
 // program, whose microphone is a file of one long tone, joins a korvel-server process where a
 // korvel-bot records what it hears. Another window has the focus. Nothing is sent while the
 // stored hotkey is up; held through XTest for about a second, the tone is heard for that long
-// plus the release tail, as one transmission.
+// plus the release tail, as one transmission. And the program on its own opens its input.
 
 #include "app/DesktopApp.h"
 #include "audio/WavIo.h"
@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -179,6 +180,41 @@ private slots:
         QCOMPARE(peak3, 0.0);
 
         app.mainWindow()->close();
+    }
+
+    // The program itself on an X server without a window manager: nobody else activates its
+    // window, yet the input devices open (they open at the first activation).
+    void programOpensItsInput() {
+        QTemporaryDir home;
+        for (const char* d : {"config", "runtime", "sound"}) QVERIFY(QDir(home.path()).mkpath(QLatin1String(d)));
+        QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const PortConfig plan = freePortPlan();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+        env.insert(QStringLiteral("KORVEL_AUDIO"), QStringLiteral("file:") + home.filePath(QStringLiteral("sound")));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("korvel.input=true"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral(KORVEL_PROGRAM),
+                      {QStringLiteral("/CTCP=%1").arg(plan.TcpPort), QStringLiteral("/CUDP=%1").arg(plan.ClientUdpBase),
+                       QStringLiteral("/SUDP=%1").arg(plan.ServerUdpBase)});
+        QVERIFY(program.waitForStarted());
+        QByteArray said;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         said += program.readAll();
+                         return said.contains("input source opened");
+                     },
+                     kWaitMs),
+                 said.constData());
+        QVERIFY(said.contains("input source xinput2"));
+        QVERIFY(!said.contains("cannot be opened"));
+        program.terminate();
+        QVERIFY(program.waitForFinished(kWaitMs));
     }
 };
 
