@@ -18,6 +18,13 @@ inline uint8_t keyOf(IInputState& input, uint8_t scan) {
     return k[scan];
 }
 
+// How many keys, or mouse bytes, a state holds down.
+template <size_t N> int heldCount(const std::array<uint8_t, N>& state) {
+    int n = 0;
+    for (uint8_t v : state) n += v ? 1 : 0;
+    return n;
+}
+
 inline uint8_t buttonOf(IInputState& input, int button) {
     MouseState m{};
     input.ReadMouse(m);

@@ -104,9 +104,7 @@ void TestEvdev::keysAndButtons() {
     QTRY_COMPARE_WITH_TIMEOUT(buttonOf(b, 4), uint8_t(0x80), 5000);
     MouseState m{};
     b.ReadMouse(m);
-    int down = 0;
-    for (size_t i = 0; i < m.size(); ++i) down += m[i] ? 1 : 0;
-    QCOMPARE(down, 1);
+    QCOMPARE(heldCount(m), 1);
     kbd.key(BTN_SIDE, 0);
     kbd.key(KEY_F, 0);
     QTRY_COMPARE_WITH_TIMEOUT(buttonOf(b, 4), uint8_t(0), 5000);
@@ -197,9 +195,7 @@ void TestEvdev::garbageAndSplitRecords() {
     QTRY_COMPARE_WITH_TIMEOUT(keyOf(b, kF), uint8_t(0x80), 5000);
     KeyboardState k{};
     b.ReadKeyboard(k);
-    int down = 0;
-    for (uint8_t v : k) down += v ? 1 : 0;
-    QCOMPARE(down, 1);
+    QCOMPARE(heldCount(k), 1);
 
     // A short record and the end of the stream: the device is gone, its key released.
     dev.write("\x01\x02\x03", 3);

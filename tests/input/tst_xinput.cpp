@@ -62,9 +62,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(buttonOf(b, mouseButton), uint8_t(0x80), 5000);
         MouseState m{};
         b.ReadMouse(m);
-        int down = 0;
-        for (uint8_t v : m) down += v ? 1 : 0;
-        QCOMPARE(down, 1);
+        QCOMPARE(heldCount(m), 1);
         QVERIFY(button(xButton, false));
         QTRY_COMPARE_WITH_TIMEOUT(buttonOf(b, mouseButton), uint8_t(0), 5000);
     }
