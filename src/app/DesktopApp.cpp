@@ -5,6 +5,7 @@
 #include "audio/AudioSystem.h"
 #include "core/ClientRole.h"
 #include "core/ServerRole.h"
+#include "forms/FormSettings.h"
 #include "forms/UOptions.h"
 #include "forms/UCommand.h"
 #include "forms/UMain.h"
@@ -56,6 +57,14 @@ void DesktopApp::CreateForms() {
         ShutDown();
         emit finished();
     });
+    // The input devices: chosen now, opened at the window's first activation.
+    input_.setInform([this](const QString& text) { FMain->messages().Inform(text); });
+    {
+        const forms::FormSettings store{QLatin1String(kInputGroup)};
+        const QString stored = store.readString(QLatin1String(kInputBackend)).value_or(QString());
+        input_.SetUpDirectInput(DirectInput::configFromEnvironment(stored, QGuiApplication::platformName()));
+    }
+    FMain->installEventFilter(this);
 
     // The sound devices are the system's, unless KORVEL_AUDIO names files to stand in for them.
     audioSystem_ = audio::AudioSystem::fromEnvironment();
@@ -67,6 +76,7 @@ void DesktopApp::CreateForms() {
     // The options are read and written back once as they are made, so the store always holds
     // every value.
     FOptions = std::make_unique<forms::TFOptions>(options_, *optionsServices_, optionsActions_, FMain.get());
+    FOptions->setHotkeyCapture(&hotkeyCapture_);
 
     FCommand = std::make_unique<TFCommand>(FMain.get());
 
@@ -96,6 +106,11 @@ void DesktopApp::wireVoice() {
         FMain->gVoxMin = t.gVoxMin;
         FMain->gVoxMax = t.gVoxMax;
     });
+}
+
+bool DesktopApp::eventFilter(QObject* watched, QEvent* event) {
+    if (FMain && watched == FMain.get() && event->type() == QEvent::WindowActivate) input_.AcquireDevices();
+    return QObject::eventFilter(watched, event);
 }
 
 void DesktopApp::OptionsActions::ApplyTransmitMode() { app_.ApplyTransmitMode(); }
@@ -171,8 +186,12 @@ bool DesktopApp::StartUp() {
 
     // 11. The window, unless only the tray should show. Without a tray to come back from, the
     // window starts minimised instead of hidden.
-    if (!options_.CMinimized)
+    if (!options_.CMinimized) {
         FMain->show();
+        // A program's first window comes up active; without a window manager to see to that,
+        // we ask for it (the first activation opens the input devices).
+        FMain->activateWindow();
+    }
     else if (!QSystemTrayIcon::isSystemTrayAvailable())
         FMain->showMinimized();
 
@@ -315,8 +334,8 @@ void DesktopApp::stopServer() {
 
 void DesktopApp::showOptions() { FOptions->exec(); }
 
-// The command table reads its hotkeys from the X server's keyboard state.
-bool DesktopApp::commandWindowAvailable() const { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+// The command table reads its hotkeys from the raw keyboard state.
+bool DesktopApp::commandWindowAvailable() const { return input_.gDirectInput; }
 
 void DesktopApp::showCommand() {
     FCommand->show();

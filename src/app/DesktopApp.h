@@ -2,13 +2,14 @@
 // The composition root of the desktop program: it owns the options, the port plan, both roles
 // and the windows, hands each what it needs, and runs the start-up and shut-down sequences.
 
+#include "app/HotkeyCapture.h"
 #include "core/ClientInterfaces.h"
 #include "core/Options.h"
 #include "core/Ports.h"
 #include "forms/MainActions.h"
 #include "forms/MainWindowStore.h"
 #include "forms/OptionsServices.h"
-#include "input/InputState.h"
+#include "input/DirectInput.h"
 #include "platform/ProgramVersion.h"
 
 #include <QElapsedTimer>
@@ -60,6 +61,7 @@ public:
     ServerRole* server() const { return server_.get(); }
     ClientRole* client() const { return client_.get(); }
     ClientVoice* voice() const { return voice_.get(); }
+    DirectInput& input() { return input_; }
     KeyboardHook* keyboardHook() const { return hook_.get(); }
     PttTriggerServer* pttTrigger() const { return trigger_.get(); }
     Options& options() { return options_; }
@@ -91,17 +93,26 @@ public:
     void showCommand() override;
     void checkNewsNow() override;
 
+    // Where the stored choice of input backend lives (a group of its own in the store).
+    static constexpr const char* kInputGroup = "Input";
+    static constexpr const char* kInputBackend = "Backend";
+
 signals:
     // The shut-down sequence has run; the event loop may end.
     void finished();
+
+protected:
+    // The main window's activations acquire the input devices.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void chooseFont();
     // The transmit mode from the Push To Talk choice; without input devices of our own, the
     // keyboard hook follows it.
     void ApplyTransmitMode();
-    // Input devices of our own read the hotkey; the hook library is then left alone.
-    bool directInput() const { return input_.Available(); }
+    // Input devices of our own read the hotkey (from the window's creation on, though they
+    // open at its first activation); the hook library is then left alone.
+    bool directInput() const { return input_.gDirectInput; }
     void listenForTrigger();
 
     QStringList arguments_;
@@ -129,8 +140,10 @@ private:
     void wireVoice();
 
     std::unique_ptr<TFMain> FMain;
-    // The hotkey reads as released until the keyboard backend exists.
-    ReleasedInputState input_;
+    // The raw keyboard and mouse state; every key reads as released until the main window's
+    // first activation opens it.
+    DirectInput input_;
+    HotkeyCapture hotkeyCapture_{input_, [this] { return directInput(); }};
     std::unique_ptr<audio::AudioSystem> audioSystem_;
     std::unique_ptr<ClientVoice> voice_;
     std::unique_ptr<AudioOptionsServices> optionsServices_;

@@ -156,8 +156,14 @@ void OptionsStore::load(const FormSettings& store, Options& options) {
     auto flag = [&](const char* name) { return store.readBool(QLatin1String(name)).value_or(false); };
     o.gRecord = named(kGRecord);
     o.gPlay = named(kGPlay);
-    o.gKey1 = named(kGKey1) & 0xFF;
-    o.gKey2 = named(kGKey2) & 0xFF;
+    // A stored scan code outside a byte was never written by us: it names no key, rather than
+    // whichever key its low bits happen to give.
+    auto scanCode = [&](const char* name) {
+        const int32_t v = named(name);
+        return v >= 0 && v <= 255 ? v : 0;
+    };
+    o.gKey1 = scanCode(kGKey1);
+    o.gKey2 = scanCode(kGKey2);
     o.gKey = named(kGKey);
     o.gShiftState = (flag(kGShiftAlt) ? kAltBit : 0) | (flag(kGShiftCtrl) ? kCtrlBit : 0)
                     | (flag(kGShiftShift) ? kShiftBit : 0);

@@ -14,6 +14,9 @@ public:
     virtual bool ReadKeyboard(KeyboardState& keyboard) = 0;
     virtual bool ReadMouse(MouseState& mouse) = 0;
     virtual void Acquire() = 0;
+    // Takes in what the devices have reported and not yet been read; the hotkey box calls it
+    // before it looks, since the key event it answers may have overtaken the device's report.
+    virtual void Refresh() {}
 };
 
 // No input devices: every key and button reads as released.

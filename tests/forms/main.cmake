@@ -13,7 +13,9 @@ if(TARGET korvel_app)
     ${CMAKE_CURRENT_LIST_DIR}/GuiHelpers.h ${CMAKE_CURRENT_LIST_DIR}/DesktopCopies.h LIBS korvel_app LABELS gui voice)
   target_compile_definitions(tst_ptt_trigger PRIVATE KORVEL_PROGRAM="$<TARGET_FILE:Korvel>")
   add_dependencies(tst_ptt_trigger Korvel)
-  foreach(t tst_main_window tst_dialogs tst_program tst_desktop_voice tst_ptt_trigger)
+  korvel_add_test(NAME tst_desktop_input SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_desktop_input.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GuiHelpers.h LIBS korvel_app LABELS gui)
+  foreach(t tst_main_window tst_dialogs tst_program tst_desktop_voice tst_ptt_trigger tst_desktop_input)
     # Files stand in for the sound devices: these tests are about the windows, and each join
     # would otherwise open the real devices. Each test has a hook block of its own.
     file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${t}-audio)
@@ -27,4 +29,10 @@ if(TARGET korvel_app)
   add_executable(korvel-screenshots ${CMAKE_CURRENT_LIST_DIR}/screenshots.cpp)
   target_link_libraries(korvel-screenshots PRIVATE korvel_app Qt6::Test)
   target_include_directories(korvel-screenshots PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+endif()
+
+# The hotkey box with the real capture, on the test X server when there is one.
+if(TARGET korvel_app)
+  korvel_add_test(NAME tst_hotkey_capture SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_hotkey_capture.cpp
+    LIBS korvel_app korvel_fake_input LABELS gui x11)
 endif()

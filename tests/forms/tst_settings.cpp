@@ -184,6 +184,7 @@ private slots:
             s.setValue("FOptions/EPassword/Text", "plain text is not a protected record");
             s.setValue("FOptions/DLastMsg/Date", "yesterday");
             s.setValue("FOptions/gKey1", 0x1234);
+            s.setValue("FOptions/gKey2", -5);
         }
         const MainValues m = MainStore::load();
         QCOMPARE(m.gVoxMin, 32767);
@@ -195,7 +196,9 @@ private slots:
         QCOMPARE(o.WVolume1, 1);
         QCOMPARE(o.EPassword, QString());
         QCOMPARE(o.DLastMsg, Options{}.DLastMsg);
-        QCOMPARE(o.gKey1, 0x34);
+        // Scan codes beyond a byte name no key (not the key of their low bits).
+        QCOMPARE(o.gKey1, 0);
+        QCOMPARE(o.gKey2, 0);
     }
 
     void boundValueRemovedAtInitial() {

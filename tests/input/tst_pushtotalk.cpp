@@ -179,6 +179,9 @@ void TestPushToTalk::hotkeyMatching_data() {
     QTest::newRow("other button") << 0 << 0 << 2 << QList<int>{} << 1 << false;
     QTest::newRow("mouse 9 is none") << 0x39 << 0 << 9 << QList<int>{0x39} << 8 << false;
     QTest::newRow("key beyond a byte") << 0x139 << 0 << 0 << QList<int>{0x39} << 0 << false;
+    QTest::newRow("negative key") << -0xC7 << 0 << 0 << QList<int>{0x39} << 0 << false;
+    QTest::newRow("second key beyond a byte") << 0x1D << 0x121 << 0 << QList<int>{0x1D, 0x21} << 0 << false;
+    QTest::newRow("negative mouse: the keys count") << 0x39 << 0 << -1 << QList<int>{0x39} << 1 << true;
 }
 
 void TestPushToTalk::hotkeyMatching() {

@@ -1,0 +1,29 @@
+#pragma once
+// The hotkey box's capture. With the raw keyboard state, a key down records the held keys by
+// their scan codes (at most two, lowest first) and a mouse button over the box records that
+// button; without it, the key event itself is recorded as a virtual-key code with its modifiers.
+
+#include "forms/OptionsServices.h"
+#include "input/InputState.h"
+
+#include <functional>
+
+namespace korvel {
+
+class HotkeyCapture : public forms::IHotkeyCapture {
+public:
+    // `directInput` answers whether the raw state is in use (it can be lost at any activation).
+    HotkeyCapture(IInputState& input, std::function<bool()> directInput);
+
+    void KeyDown(const QKeyEvent& event, Options& options) override;
+    void KeyPress(const QKeyEvent& event, Options& options) override;
+    void MouseOverBox(Options& options) override;
+    // True when a mouse button is down; it is then the hotkey.
+    bool CaptureMouseButton(Options& options);
+
+private:
+    IInputState& input_;
+    std::function<bool()> directInput_;
+};
+
+} // namespace korvel
