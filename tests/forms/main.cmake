@@ -28,3 +28,7 @@ if(TARGET korvel_app)
   target_link_libraries(korvel-screenshots PRIVATE korvel_app Qt6::Test)
   target_include_directories(korvel-screenshots PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 endif()
+
+# The reader of the news's rich text.
+korvel_add_test(NAME tst_rtf_reader SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_rtf_reader.cpp LIBS korvel_richtext LABELS gui)
+set_tests_properties(tst_rtf_reader PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -1,0 +1,26 @@
+// The news viewer's rich-text reader over any bytes. Links korvel_richtext (QtGui).
+
+#include "forms/RtfReader.h"
+
+#include <QGuiApplication>
+#include <QTextDocument>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Fonts and text formats want an application object; the offscreen platform needs no display.
+    static std::unique_ptr<QGuiApplication> app = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char name[] = "rtf_reader";
+        static char* argv[] = {name, nullptr};
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }();
+    QTextDocument document;
+    korvel::LoadRichText(document,
+                         QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    if (document.characterCount() > static_cast<int>(size) + 1) std::abort();
+    return 0;
+}
