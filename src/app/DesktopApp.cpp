@@ -7,6 +7,8 @@
 #include "forms/UOptions.h"
 #include "forms/UCommand.h"
 #include "forms/UMain.h"
+#include "forms/NewsCheck.h"
+#include "forms/UMsg.h"
 #include "app/PttTrigger.h"
 #include "input/ClientVoice.h"
 #include "input/KeyboardHook.h"
@@ -63,6 +65,11 @@ void DesktopApp::CreateForms() {
     FOptions = std::make_unique<forms::TFOptions>(options_, *optionsServices_, optionsActions_, FMain.get());
 
     FCommand = std::make_unique<TFCommand>(FMain.get());
+
+    // Each news message opens a viewer of its own; a newer stamp is stored with the options.
+    news_ = std::make_unique<NewsCheck>(
+        options_, [this] { FOptions->SaveOptions(); }, [](const QByteArray& text) { TFMsg::showNews(text); });
+    connect(&TMsg, &QTimer::timeout, news_.get(), &NewsCheck::StartNewsCheck);
 
     server_ = std::make_unique<ServerRole>(options_, ports_, [this] { return client_ && client_->LoopbackMode(); });
     connect(server_.get(), &ServerRole::runningChanged, this, [this](bool running) {
@@ -168,7 +175,7 @@ bool DesktopApp::StartUp() {
     else if (!QSystemTrayIcon::isSystemTrayAvailable())
         FMain->showMinimized();
 
-    // 12. News timer: the news download connects to it.
+    // 12. News timer: the news check runs once, a second after start-up.
     TMsg.setSingleShot(true);
     TMsg.setInterval(1000);
     TMsg.start();
@@ -179,6 +186,8 @@ void DesktopApp::ShutDown() {
     if (shutDown_) return;
     shutDown_ = true;
     TMsg.stop();
+    // No news check outlives the window it would show its news beside.
+    news_.reset();
     // 1. The client link goes with the client role's socket; the devices stop first so no
     // capture block arrives for a client that is gone.
     if (voice_) {
@@ -274,6 +283,8 @@ void DesktopApp::showCommand() {
     FCommand->raise();
 }
 
-void DesktopApp::checkNewsNow() {}
+void DesktopApp::checkNewsNow() {
+    if (news_) news_->ShowNewsAgain();
+}
 
 } // namespace korvel

@@ -23,6 +23,7 @@ class AudioOptionsServices;
 class ClientRole;
 class ClientVoice;
 class KeyboardHook;
+class NewsCheck;
 class PttTriggerServer;
 class ServerRole;
 class SingleInstance;
@@ -56,6 +57,7 @@ public:
     ClientVoice* voice() const { return voice_.get(); }
     KeyboardHook* keyboardHook() const { return hook_.get(); }
     PttTriggerServer* pttTrigger() const { return trigger_.get(); }
+    NewsCheck* news() const { return news_.get(); }
     Options& options() { return options_; }
     PortConfig& ports() { return ports_; }
     const ProgramVersion& version() const { return version_; }
@@ -137,6 +139,7 @@ private:
     std::unique_ptr<KeyboardHook> hook_;
     std::unique_ptr<PttTriggerServer> trigger_;
     QTimer TMsg;
+    std::unique_ptr<NewsCheck> news_;
     bool shutDown_ = false;
 };
 
