@@ -116,6 +116,8 @@ void NewsCheck::request(const QUrl& url) {
     buffer_.clear();
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, QLatin1String(kUserAgent));
+    // Bytes as they are stored: a compressed reply could unpack to far more than its bound.
+    request.setRawHeader("Accept-Encoding", "identity");
     reply_ = http_.get(request);
     reply_->setReadBufferSize(kReadBufferSize);
     connect(reply_, &QNetworkReply::metaDataChanged, this, [this] {

@@ -14,6 +14,7 @@ public:
     struct Request {
         QByteArray path;
         QByteArray userAgent;
+        QByteArray encodings;
     };
     // Stall: the request is read and never answered. Unsized: the body is sent without a
     // length, the end of the connection ending it.
@@ -56,6 +57,7 @@ private:
         r.path = first.value(1);
         for (const QByteArray& line : lines.mid(1))
             if (line.toLower().startsWith("user-agent:")) r.userAgent = line.mid(11).trimmed();
+            else if (line.toLower().startsWith("accept-encoding:")) r.encodings = line.mid(16).trimmed();
         requests << r;
         if (mode == Mode::Stall) return;
         const auto file = files.constFind(r.path);

@@ -127,7 +127,10 @@ void TestNews::newerStampShowsNews() {
     QVERIFY(c.run());
     QCOMPARE(c.shown, QList<QByteArray>{kText});
     QCOMPARE(m->paths(), (QList<QByteArray>{kStampPath, kNewsPath}));
-    for (const auto& r : m->requests) QCOMPARE(r.userAgent, QByteArray("devSoft's HTTP Control"));
+    for (const auto& r : m->requests) {
+        QCOMPARE(r.userAgent, QByteArray("devSoft's HTTP Control"));
+        QCOMPARE(r.encodings, QByteArray("identity"));
+    }
     QCOMPARE(c.options.DLastMsg, kStamp);
     QCOMPARE(c.saves, 1);
 }
