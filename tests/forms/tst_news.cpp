@@ -14,6 +14,8 @@
 #include "forms/UMsg.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QTextCursor>
 #include <QApplication>
 #include <QSettings>
 #include <QSignalSpy>
@@ -83,6 +85,10 @@ private slots:
     void mirrorEntries();
     void configuration();
     void timerAndMenuOpenViewers();
+    void linkInNewsOpensThroughShell();
+
+public slots:
+    void openUrl(const QUrl& url) { opened_ << url; }
 
 private:
     MirrorServer* mirror(const QString& address) {
@@ -96,6 +102,7 @@ private:
 
     QObject mirrors_;
     std::unique_ptr<QTemporaryDir> config_;
+    QList<QUrl> opened_;
 };
 
 void TestNews::init() {
@@ -434,6 +441,24 @@ void TestNews::timerAndMenuOpenViewers() {
     Options stored;
     forms::OptionsStore::load(stored);
     QCOMPARE(stored.DLastMsg, kStamp);
+}
+
+void TestNews::linkInNewsOpensThroughShell() {
+    // The desktop's handler for the scheme stands in for the browser; the address is on this
+    // machine in case anything else were to open it.
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openUrl");
+    const QByteArray shellSwitch = qgetenv("KORVEL_NO_SHELL");
+    qunsetenv("KORVEL_NO_SHELL");
+    TFMsg* viewer = TFMsg::showNews("{\\rtf1 see {\\field{\\*\\fldinst HYPERLINK \"http://127.0.0.9/news\"}"
+                                    "{\\fldrslt{\\ul here}}} now}");
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    QTextCursor at(viewer->RMessage->document());
+    at.setPosition(6);
+    const QPoint point = viewer->RMessage->cursorRect(at).center() + QPoint(2, 0);
+    QTest::mouseClick(viewer->RMessage->viewport(), Qt::LeftButton, {}, point);
+    qputenv("KORVEL_NO_SHELL", shellSwitch);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QCOMPARE(opened_, QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.9/news"))});
 }
 
 QTEST_MAIN(TestNews)
