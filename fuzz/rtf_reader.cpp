@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -21,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QTextDocument document;
     korvel::LoadRichText(document,
                          QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    if (document.characterCount() > static_cast<int>(size) + 1) std::abort();
+    // A character per byte at most, and an invisible break in every 200 letters of one word.
+    const qsizetype bound = std::min<qsizetype>(qsizetype(size) + qsizetype(size) / 200, korvel::kRtfMaxCharacters);
+    if (document.characterCount() > bound + 1 || document.blockCount() > korvel::kRtfMaxParagraphs) std::abort();
     return 0;
 }

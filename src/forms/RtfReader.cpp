@@ -20,6 +20,9 @@ constexpr int kMaxColours = 256;
 constexpr int kMaxHalfPoints = 2 * 144;
 constexpr int kMaxUnicodeSkip = 16;
 constexpr qsizetype kMaxLinkLength = 1024;
+constexpr int kMaxRuns = 20000;
+constexpr int kMaxWordLetters = 200;
+constexpr QChar kBreakHere(0x200B); // zero width space
 
 // 0x80..0x9F of Windows-1252; the other bytes are their Latin-1 characters.
 constexpr char16_t kCp1252High[32] = {
@@ -97,7 +100,7 @@ public:
         // One edit block: the cursor then skips laying out the paragraph after every insert,
         // which would make a long paragraph cost the square of its length.
         cursor_.beginEditBlock();
-        while (pos_ < input_.size()) {
+        while (pos_ < input_.size() && !full_) {
             const char c = input_[pos_];
             if (c == '{') {
                 ++pos_;
@@ -370,13 +373,32 @@ private:
     void character(QChar c) {
         switch (state_.destination) {
         case Destination::Text:
-            if (formatDirty_) {
+            if (full_ || ++characters_ > kRtfMaxCharacters) {
+                full_ = true;
+                return;
+            }
+            // Past so many changes of format the text goes on in the last one: each run is a
+            // piece of the document, and they are not free.
+            if (formatDirty_ && runs_ < kMaxRuns) {
                 const QTextCharFormat f = currentFormat();
                 if (f != runFormat_) {
                     flush();
                     runFormat_ = f;
+                    ++runs_;
                 }
                 formatDirty_ = false;
+            }
+            // Laying out a line costs the square of the longest word on it: a word longer than
+            // any real one gets a place where the line may break.
+            if (c == u' ' || c == u'\t' || c == QChar(QChar::LineSeparator)) {
+                wordLength_ = 0;
+            } else if (++wordLength_ > kMaxWordLetters) {
+                if (++characters_ > kRtfMaxCharacters) {
+                    full_ = true;
+                    return;
+                }
+                run_.append(kBreakHere);
+                wordLength_ = 1;
             }
             run_.append(c);
             break;
@@ -390,10 +412,15 @@ private:
     }
 
     void paragraph() {
-        if (state_.destination != Destination::Text) return;
+        if (state_.destination != Destination::Text || full_) return;
+        if (++paragraphs_ >= kRtfMaxParagraphs) {
+            full_ = true;
+            return;
+        }
         flush();
         setAlignment();
         cursor_.insertBlock(QTextBlockFormat(), runFormat_);
+        wordLength_ = 0;
     }
 
     void setAlignment() {
@@ -443,12 +470,30 @@ private:
     QString run_;
     QTextCharFormat runFormat_;
     bool formatDirty_ = true;
+    int runs_ = 0;
+    int wordLength_ = 0;
+    qsizetype characters_ = 0;
+    int paragraphs_ = 0;
+    // The document holds all it may: the rest is not read.
+    bool full_ = false;
 };
 
 QString plainText(QByteArrayView bytes) {
     QString text;
-    text.reserve(bytes.size());
-    for (const char c : bytes) text.append(fromCp1252(static_cast<uint8_t>(c)));
+    text.reserve(std::min(bytes.size(), kRtfMaxCharacters));
+    int lines = 1;
+    int word = 0;
+    for (const char c : bytes) {
+        if (text.size() >= kRtfMaxCharacters || (c == '\n' && ++lines > kRtfMaxParagraphs)) break;
+        if (c == ' ' || c == '\t' || c == '\n') {
+            word = 0;
+        } else if (++word > kMaxWordLetters) {
+            text.append(kBreakHere);
+            word = 1;
+            if (text.size() >= kRtfMaxCharacters) break;
+        }
+        text.append(fromCp1252(static_cast<uint8_t>(c)));
+    }
     return text;
 }
 
@@ -460,7 +505,7 @@ void LoadRichText(QTextDocument& document, QByteArrayView bytes) {
     document.setUndoRedoEnabled(false);
     document.clear();
     if (!bytes.startsWith("{\\rtf"))
-        document.setPlainText(plainText(bytes.first(std::min(bytes.size(), kRtfMaxInput))));
+        document.setPlainText(plainText(bytes));
     else
         Reader(document, bytes).run();
     document.setUndoRedoEnabled(undo);

@@ -6,9 +6,11 @@
 // ignorable destinations and control words it does not know.
 //
 // The text comes from the network, so every measure is bounded: the input is read up to
-// kMaxInput bytes, groups nest at most kMaxDepth deep (deeper ones are skipped whole), a font
-// size, a colour table and a link address all have their limits, and the document receives at
-// most one character and one paragraph per input byte. Needs QtGui only, no window.
+// kRtfMaxInput bytes, groups nest at most kRtfMaxDepth deep (deeper ones are skipped whole), a
+// font size, a colour table and a link address all have their limits, and the document takes
+// at most kRtfMaxCharacters characters in kRtfMaxParagraphs paragraphs: what comes after is not
+// read, and a word longer than any real one gets an invisible break, so the viewer never lays
+// out more than a long message. Needs QtGui only, no window.
 
 #include <QByteArrayView>
 
@@ -18,9 +20,11 @@ namespace korvel {
 
 inline constexpr qsizetype kRtfMaxInput = 1024 * 1024;
 inline constexpr int kRtfMaxDepth = 100;
+inline constexpr qsizetype kRtfMaxCharacters = 200000;
+inline constexpr int kRtfMaxParagraphs = 10000;
 
 // Replaces the document's content. Bytes that do not start with "{\rtf" are taken as plain
-// text in the Windows-1252 character set.
+// text in the Windows-1252 character set, within the same bounds.
 void LoadRichText(QTextDocument& document, QByteArrayView bytes);
 
 } // namespace korvel

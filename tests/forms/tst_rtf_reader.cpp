@@ -59,6 +59,8 @@ private slots:
     void hostileInput_data();
     void hostileInput();
     void shuffledTokens();
+    void boundsCutTheRest_data();
+    void boundsCutTheRest();
     void replacesEarlierContent();
 };
 
@@ -109,6 +111,10 @@ void TestRtfReader::documents_data() {
     row("link that is no web address", "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"file:///etc/passwd\"}"
                                        "{\\fldrslt here}}}",
         QStringLiteral("here"));
+    row("a word longer than any real one", "{\\rtf1 " + QByteArray(201, 'x') + " y}",
+        QString(200, u'x') + QChar(0x200B) + QStringLiteral("x y"));
+    row("plain word longer than any real one", QByteArray(401, 'x'),
+        QString(200, u'x') + QChar(0x200B) + QString(200, u'x') + QChar(0x200B) + u'x');
     row("text after the document", "{\\rtf1 in}out", QStringLiteral("in"));
     row("not rich text", "Plain news\nsecond line caf\xe9 {\\b x}",
         QStringLiteral("Plain news|second line caf\u00e9 {\\b x}"));
@@ -151,6 +157,8 @@ void TestRtfReader::hostileInput_data() {
     QTest::newRow("a million characters of paragraphs") << "{\\rtf1 " + repeated("\\par ", 300000) + "}" << QString();
     QTest::newRow("a million characters of formats") << "{\\rtf1 " + repeated("\\b a\\b0 b", 200000) + "}" << QString();
     QTest::newRow("nul bytes") << QByteArray("{\\rtf1 a\0b}", 11) << QString();
+    QTest::newRow("plain text of a million lines") << repeated("x\n", 1000000) << QString();
+    QTest::newRow("plain text of a million characters") << repeated("x", 1000000) << QString();
 }
 
 void TestRtfReader::hostileInput() {
@@ -158,10 +166,10 @@ void TestRtfReader::hostileInput() {
     QFETCH(QString, expected);
     QTextDocument doc;
     LoadRichText(doc, rtf);
-    // Never more than a character and a paragraph per byte read.
+    // Never more than a character and a paragraph per byte read, nor more than the bounds.
     const qsizetype read = std::min(rtf.size(), kRtfMaxInput);
-    QVERIFY(doc.characterCount() <= read + 1);
-    QVERIFY(doc.blockCount() <= read + 1);
+    QVERIFY(doc.characterCount() <= std::min(read, kRtfMaxCharacters) + 1);
+    QVERIFY(doc.blockCount() <= std::min<qsizetype>(read, kRtfMaxParagraphs) + 1);
     if (!expected.isNull()) QCOMPARE(describe(doc), expected);
 }
 
@@ -180,6 +188,35 @@ void TestRtfReader::shuffledTokens() {
         LoadRichText(d, rtf);
         QVERIFY2(d.characterCount() <= rtf.size() + 1, rtf.constData());
     }
+}
+
+void TestRtfReader::boundsCutTheRest_data() {
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<int>("characters");
+    QTest::addColumn<int>("paragraphs");
+    const int chars = int(kRtfMaxCharacters);
+    QTest::newRow("characters") << "{\\rtf1 " + repeated("x", chars + 10) + "\\par y}" << chars << 1;
+    QTest::newRow("paragraphs") << "{\\rtf1 " + repeated("x\\par ", kRtfMaxParagraphs + 10) + "}"
+                                << 2 * kRtfMaxParagraphs - 1 << kRtfMaxParagraphs;
+    QTest::newRow("plain characters") << repeated("x", chars + 10) << chars << 1;
+    QTest::newRow("plain lines") << repeated("x\n", kRtfMaxParagraphs + 10) << 2 * kRtfMaxParagraphs - 1
+                                 << kRtfMaxParagraphs;
+    // Past 20 000 changes of format the text is kept in the last format.
+    QTest::newRow("changes of format") << "{\\rtf1 " + repeated("\\b a \\b0 b ", 25000) + "}" << 100000 << 1;
+}
+
+void TestRtfReader::boundsCutTheRest() {
+    QFETCH(QByteArray, rtf);
+    QFETCH(int, characters);
+    QFETCH(int, paragraphs);
+    QTextDocument doc;
+    LoadRichText(doc, rtf);
+    // What fits is kept. Every paragraph mark counts as a character, the document's last one too.
+    QCOMPARE(doc.characterCount(), characters + 1);
+    QCOMPARE(doc.blockCount(), paragraphs);
+    int fragments = 0;
+    for (auto it = doc.begin().begin(); !it.atEnd(); ++it) ++fragments;
+    QVERIFY(fragments <= 20001);
 }
 
 void TestRtfReader::replacesEarlierContent() {
