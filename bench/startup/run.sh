@@ -10,6 +10,8 @@ work=$(mktemp -d /tmp/korvel-bench-startup.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 if [ -n "${KORVEL_TEST_DISPLAY:-}" ]; then export DISPLAY=$KORVEL_TEST_DISPLAY QT_QPA_PLATFORM=xcb; else export QT_QPA_PLATFORM=offscreen; fi
 export ASAN_OPTIONS=detect_leaks=0
+# The benchmark measures start-up alone; the news check asks no mirror.
+export KORVEL_NEWS_MIRRORS=
 port=$(python3 -c 'import socket,random
 while True:
     p=random.randrange(20000,60000,64)

@@ -9,6 +9,8 @@
 #include "forms/UOptions.h"
 #include "forms/UCommand.h"
 #include "forms/UMain.h"
+#include "forms/NewsCheck.h"
+#include "forms/UMsg.h"
 #include "app/PttTrigger.h"
 #include "input/ClientVoice.h"
 #include "input/KeyboardHook.h"
@@ -79,6 +81,11 @@ void DesktopApp::CreateForms() {
     FOptions->setHotkeyCapture(&hotkeyCapture_);
 
     FCommand = std::make_unique<TFCommand>(FMain.get());
+
+    // Each news message opens a viewer of its own; a newer stamp is stored with the options.
+    news_ = std::make_unique<NewsCheck>(
+        options_, [this] { FOptions->SaveOptions(); }, [](const QByteArray& text) { TFMsg::showNews(text); });
+    connect(&TMsg, &QTimer::timeout, news_.get(), &NewsCheck::StartNewsCheck);
 
     server_ = std::make_unique<ServerRole>(options_, ports_, [this] { return client_ && client_->LoopbackMode(); });
     connect(server_.get(), &ServerRole::runningChanged, this, [this](bool running) {
@@ -195,7 +202,7 @@ bool DesktopApp::StartUp() {
     else if (!QSystemTrayIcon::isSystemTrayAvailable())
         FMain->showMinimized();
 
-    // 12. News timer: the news download connects to it.
+    // 12. News timer: the news check runs once, a second after start-up.
     TMsg.setSingleShot(true);
     TMsg.setInterval(1000);
     TMsg.start();
@@ -206,6 +213,8 @@ void DesktopApp::ShutDown() {
     if (shutDown_) return;
     shutDown_ = true;
     TMsg.stop();
+    // No news check outlives the window it would show its news beside.
+    news_.reset();
     // 1. The client link goes with the client role's socket; the devices stop first so no
     // capture block arrives for a client that is gone.
     if (voice_) {
@@ -342,6 +351,8 @@ void DesktopApp::showCommand() {
     FCommand->raise();
 }
 
-void DesktopApp::checkNewsNow() {}
+void DesktopApp::checkNewsNow() {
+    if (news_) news_->ShowNewsAgain();
+}
 
 } // namespace korvel

@@ -24,6 +24,7 @@ class AudioOptionsServices;
 class ClientRole;
 class ClientVoice;
 class KeyboardHook;
+class NewsCheck;
 class PttTriggerServer;
 class ServerRole;
 class SingleInstance;
@@ -64,6 +65,7 @@ public:
     DirectInput& input() { return input_; }
     KeyboardHook* keyboardHook() const { return hook_.get(); }
     PttTriggerServer* pttTrigger() const { return trigger_.get(); }
+    NewsCheck* news() const { return news_.get(); }
     Options& options() { return options_; }
     PortConfig& ports() { return ports_; }
     const ProgramVersion& version() const { return version_; }
@@ -157,6 +159,7 @@ private:
     std::unique_ptr<PttTriggerServer> trigger_;
     std::unique_ptr<StopSignals> stopSignals_;
     QTimer TMsg;
+    std::unique_ptr<NewsCheck> news_;
     bool shutDown_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "FormPlacement.h"
 #include "ImageList.h"
+#include "RtfReader.h"
 
 #include <QCloseEvent>
 #include "ShellOpen.h"
@@ -57,9 +58,18 @@ void TFMsg::closeEvent(QCloseEvent* event) {
 
 void TFMsg::setMessageHtml(const QString& html) { RMessage->setHtml(html); }
 
+void TFMsg::setMessageText(const QByteArray& text) { LoadRichText(*RMessage->document(), text); }
+
 TFMsg* TFMsg::showMessage(const QString& html) {
     auto* viewer = new TFMsg();
     viewer->setMessageHtml(html);
+    viewer->show();
+    return viewer;
+}
+
+TFMsg* TFMsg::showNews(const QByteArray& text) {
+    auto* viewer = new TFMsg();
+    viewer->setMessageText(text);
     viewer->show();
     return viewer;
 }

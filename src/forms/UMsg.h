@@ -13,10 +13,13 @@ class TFMsg : public QWidget {
 public:
     explicit TFMsg(QWidget* parent = nullptr);
 
-    // Fills the text area with HTML; the news reader converts rich text before it gets here.
+    // Fills the text area with HTML.
     void setMessageHtml(const QString& html);
+    // Fills the text area with a news message's text: rich text (RTF), or else plain text.
+    void setMessageText(const QByteArray& text);
     // Creates a viewer, fills it and shows it without being modal.
     static TFMsg* showMessage(const QString& html);
+    static TFMsg* showNews(const QByteArray& text);
 
     QTextBrowser* RMessage = nullptr;
 

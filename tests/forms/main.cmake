@@ -36,3 +36,14 @@ if(TARGET korvel_app)
   korvel_add_test(NAME tst_hotkey_capture SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_hotkey_capture.cpp
     LIBS korvel_app korvel_fake_input LABELS gui x11)
 endif()
+
+# The news check against mirrors on loopback, and the reader of the news's rich text.
+if(TARGET korvel_app)
+  korvel_add_test(NAME tst_news SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_news.cpp ${CMAKE_CURRENT_LIST_DIR}/MirrorServer.h
+    LIBS korvel_app LABELS gui)
+  file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/tst_news-audio)
+  set_tests_properties(tst_news PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;KORVEL_NO_SHELL=1;KORVEL_AUDIO=file:${CMAKE_CURRENT_BINARY_DIR}/tst_news-audio;KORVEL_BLOCK_NAME=/korvel-test-tst_news")
+endif()
+korvel_add_test(NAME tst_rtf_reader SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_rtf_reader.cpp LIBS korvel_richtext LABELS gui)
+set_tests_properties(tst_rtf_reader PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
