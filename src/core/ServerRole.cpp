@@ -16,8 +16,17 @@ namespace korvel {
 namespace {
 
 // A peer that stops reading while others keep talking would make its send queue grow without
-// end; past this much unsent data the connection is given up.
-constexpr qint64 kMaxUnsent = qint64(4) * 1024 * 1024;
+// end; past ServerRole::kMaxUnsent the connection is given up. What a newcomer is sent at login
+// alone (a user info per connection, a channel per index, each with the longest name kept)
+// stays well below it.
+constexpr qint64 kUserInfoBytes = 4 * 12 + 3 * 4 + 1 + ServerRole::kMaxNameLength + 3;
+constexpr qint64 kChannelBytes = 4 * 8 + ServerRole::kMaxNameLength + 3;
+static_assert(ServerRole::kMaxConnections * kUserInfoBytes + ServerRole::kMaxChannels * kChannelBytes
+                  < ServerRole::kMaxUnsent / 2,
+              "the login burst must fit the unsent limit with room to spare");
+
+// Names and phrases come from peers; what is kept and passed on is clipped.
+QString clipped(const QString& text, qsizetype max) { return text.size() > max ? text.left(max) : text; }
 // How long a closing connection may take to hand over its last bytes.
 constexpr int kCloseGraceMs = 3000;
 
@@ -64,7 +73,7 @@ IndexText readIndexText(const QByteArray& message, int32_t indexTag) {
         if (tag == indexTag)
             v.index = r.ReadInt();
         else if (tag == tagText)
-            v.text = r.ReadText();
+            v.text = clipped(r.ReadText(), ServerRole::kMaxSayLength);
         else
             return false;
         return true;
@@ -152,7 +161,7 @@ void ServerRole::onNewConnection() {
         // Connection numbers are reused: the lowest free one from 1.
         int32_t k = 1;
         while (static_cast<size_t>(k) < connections_.size() && connections_[static_cast<size_t>(k)].socket) ++k;
-        if (k > kMaxTableIndex || !users_.grow(k)) {
+        if (k > kMaxConnections || !users_.grow(k)) {
             sock->abort();
             sock->deleteLater();
             continue;
@@ -443,7 +452,7 @@ void ServerRole::HandleLogin(const QByteArray& message, int32_t k) {
     int32_t major = 0, minor = 0;
     readEntries(message, [&](int32_t tag, MessageReader& r) {
         switch (tag) {
-        case tagName: name = r.ReadText(); break;
+        case tagName: name = clipped(r.ReadText(), kMaxNameLength); break;
         case tagVersionMajor: major = r.ReadInt(); break;
         case tagVersionMinor: minor = r.ReadInt(); break;
         case tagPasswordPlain: password = r.ReadText(); break;
@@ -523,7 +532,7 @@ void ServerRole::HandleAddChannel(const QByteArray& message, int32_t) {
     QString name;
     readEntries(message, [&](int32_t tag, MessageReader& r) {
         if (tag != tagChannel) return false;
-        name = r.ReadText();
+        name = clipped(r.ReadText(), kMaxNameLength);
         return true;
     });
     const QString wanted = upperAscii(name);
@@ -537,8 +546,9 @@ void ServerRole::HandleAddChannel(const QByteArray& message, int32_t) {
         }
     }
     if (free == 0) free = channels_.count() + 1;
-    TsChannel* ch = channels_.grow(free);
-    if (!ch) return; // table full: indexes never pass the bound
+    // A full table refuses as a duplicate does: nothing is made, nothing answered.
+    TsChannel* ch = free <= kMaxChannels ? channels_.grow(free) : nullptr;
+    if (!ch) return;
     ch->Name = name;
     ch->Active = true;
     for (int32_t a = 1; a <= users_.count(); ++a)

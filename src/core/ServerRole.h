@@ -35,6 +35,15 @@ public:
     // the smallest voice datagrams (still bounded by the system's maximum).
     static constexpr int kVoiceReceiveBuffer = 64 * 1024;
 
+    // What one peer can make the server keep and repeat to everyone else. A newcomer receives
+    // every user and channel at once, and that burst must stay far below the unsent limit at
+    // which a connection is given up, whatever the others named themselves and their channels.
+    static constexpr qsizetype kMaxNameLength = 256;  // bytes of a user or channel name kept
+    static constexpr qsizetype kMaxSayLength = 1024;  // bytes of a spoken phrase passed on
+    static constexpr int32_t kMaxChannels = 1023;     // channel indexes 1..kMaxChannels
+    static constexpr int32_t kMaxConnections = 4096;  // connection numbers 1..kMaxConnections
+    static constexpr qint64 kMaxUnsent = qint64(4) * 1024 * 1024;
+
     // The application object owns the options, the port plan and the loopback-mode switch;
     // the role reads them whenever it needs a value.
     ServerRole(const Options& options, const PortConfig& ports, std::function<bool()> loopbackMode,

@@ -688,6 +688,68 @@ private slots:
         QCOMPARE(f.server->users().at(1)->Channel, 0);
     }
 
+    // One user naming many channels at great length must not cut newcomers off before their
+    // welcome: what a newcomer is sent at login stays bounded whatever the others stored.
+    void longChannelNamesDoNotLockNewcomersOut() {
+        Fixture f;
+        QVERIFY(f.start());
+        ServerTestClient& a = f.join(QStringLiteral("Hog"));
+        QSignalSpy added(f.server.get(), &ServerRole::channelAdded);
+        constexpr int n = 65;
+        for (int i = 0; i < n; ++i)
+            a.send(MessageWriter(msgAddChannel).Text(tagChannel, QString::number(i) + QString(65000, QLatin1Char('n'))));
+        QTRY_COMPARE_WITH_TIMEOUT(added.size(), n, 20000);
+        ServerTestClient& b = f.add();
+        b.login(QStringLiteral("Newcomer"));
+        QVERIFY(b.waitFor(msgWelcome, 10000));
+        QVERIFY(b.waitForCount(2 + n + 1, 10000));
+        QVERIFY(b.connected());
+        for (int i = 0; i < n; ++i)
+            QCOMPARE(b.messages[2 + i].text(tagChannel).size(), ServerRole::kMaxNameLength);
+    }
+
+    // Names and phrases are clipped to their bound; a clipped channel name is compared after
+    // the clip, so two long names that share their first bytes are one channel.
+    void namesAndPhrasesAreClipped() {
+        Fixture f;
+        QVERIFY(f.start());
+        const qsizetype max = ServerRole::kMaxNameLength;
+        ServerTestClient& a = f.join(QString(max + 10, QLatin1Char('u')));
+        QCOMPARE(f.server->users().at(1)->Name, QString(max, QLatin1Char('u')));
+        QSignalSpy added(f.server.get(), &ServerRole::channelAdded);
+        a.send(MessageWriter(msgAddChannel).Text(tagChannel, QString(max, QLatin1Char('c'))));
+        a.send(MessageWriter(msgAddChannel).Text(tagChannel, QString(max, QLatin1Char('c')) + QStringLiteral("xyz")));
+        a.send(MessageWriter(msgAddChannel).Text(tagChannel, QString(max - 1, QLatin1Char('c'))));
+        QTRY_COMPARE_WITH_TIMEOUT(added.size(), 2, 5000);
+        QCOMPARE(f.server->channels().at(1)->Name.size(), max);
+        QCOMPARE(f.server->channels().at(2)->Name.size(), max - 1);
+        a.send(MessageWriter(msgSay).Int(tagUser, 1).Text(tagText, QString(60000, QLatin1Char('s'))));
+        const Received* said = a.waitFor(msgSay);
+        QVERIFY(said);
+        QCOMPARE(said->text(tagText), QString(ServerRole::kMaxSayLength, QLatin1Char('s')));
+        QCOMPARE(a.codes().count(msgAddChannel), 2);
+    }
+
+    // Past the channel bound nothing is created and nothing answered, as for a duplicate; a
+    // freed index is taken again.
+    void channelTableIsBounded() {
+        Fixture f;
+        QVERIFY(f.start());
+        ServerTestClient& a = f.join(QStringLiteral("A"));
+        QSignalSpy added(f.server.get(), &ServerRole::channelAdded);
+        QByteArray burst;
+        for (int i = 0; i <= ServerRole::kMaxChannels + 5; ++i)
+            burst += frameMessage(MessageWriter(msgAddChannel).Text(tagChannel, QString::number(i)).bytes());
+        a.sendRaw(burst);
+        QTRY_COMPARE_WITH_TIMEOUT(added.size(), ServerRole::kMaxChannels, 20000);
+        a.send(MessageWriter(msgRemoveChannel).Int(tagChannelIndex, 7));
+        a.send(MessageWriter(msgAddChannel).Text(tagChannel, QStringLiteral("late")));
+        QTRY_COMPARE_WITH_TIMEOUT(added.size(), ServerRole::kMaxChannels + 1, 5000);
+        QCOMPARE(added.last().at(0).toInt(), 7);
+        QCOMPARE(f.server->ServerChannelCount(), ServerRole::kMaxChannels);
+        QVERIFY(a.connected());
+    }
+
     void channelIndexesNeverGrowWithoutBound() {
         Fixture f;
         QVERIFY(f.start());
