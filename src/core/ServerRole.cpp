@@ -281,7 +281,8 @@ void ServerRole::onVoiceReady(int32_t s) {
     TsUser* u = users_.at(s);
     if (!u || !u->VoicePort) return;
     QUdpSocket* port = u->VoicePort.get();
-    while (port->hasPendingDatagrams()) {
+    // The port's notifier fires again for what is left once the other events had their turn.
+    for (int batch = 0; batch < kVoiceBatch && port->hasPendingDatagrams(); ++batch) {
         QHostAddress from;
         const qint64 n = port->readDatagram(datagram_.data(), datagram_.size(), &from, nullptr);
         if (n < 0) break;

@@ -2,6 +2,7 @@
 #include "common/TestPorts.h"
 #include "core/Message.h"
 #include "core/Options.h"
+#include "core/Routing.h"
 #include "core/ServerRole.h"
 
 #include <QSignalSpy>
@@ -748,6 +749,59 @@ private slots:
         QCOMPARE(added.last().at(0).toInt(), 7);
         QCOMPARE(f.server->ServerChannelCount(), ServerRole::kMaxChannels);
         QVERIFY(a.connected());
+    }
+
+    // A user toggling every index for himself and for others, and moving others to the highest
+    // index and back, leaves flags whose comparison costs what it costs for anyone.
+    void hostileFlagsKeepHearingCheap() {
+        Fixture f;
+        QVERIFY(f.start());
+        ServerTestClient& h = f.join(QStringLiteral("Hostile"));
+        ServerTestClient& v = f.join(QStringLiteral("Victim"));
+        QVERIFY(h.openVoice() && v.openVoice());
+        QByteArray burst;
+        for (int c = 1; c <= kMaxTableIndex; c += 3) {
+            for (int u : {1, 2}) {
+                burst += frameMessage(MessageWriter(msgListenToggle).Int(tagUser, u).Int(tagChannelIndex, c).bytes());
+                burst += frameMessage(MessageWriter(msgTalkTargetOn).Int(tagUser, u).Int(tagChannelIndex, c).bytes());
+            }
+        }
+        burst += frameMessage(MessageWriter(msgMoveUser).Int(tagUser, 2).Int(tagChannelIndex, kMaxTableIndex).bytes());
+        burst += frameMessage(MessageWriter(msgMoveUser).Int(tagUser, 2).Int(tagChannelIndex, 0).bytes());
+        h.sendRaw(burst);
+        QTRY_COMPARE_WITH_TIMEOUT(v.codes().count(msgUserMoved), 2, 30000);
+        const TsUser& hu = *f.server->users().at(1);
+        const TsUser& vu = *f.server->users().at(2);
+        const int32_t bound = ChannelFlags::kIndexes / 64 + 1;
+        QVERIFY(HearingCost(hu, vu) <= bound);
+        QVERIFY(HearingCost(vu, hu) <= bound);
+        QVERIFY(hu.Listens.get(kMaxTableIndex - 2) && vu.Talks.get(1021) && !vu.Talks.get(kMaxTableIndex));
+        QCOMPARE(vu.Channel, 0);
+        // Hearing still follows the flags: both talk and listen in the root.
+        h.sendDatagram("CMDBOL");
+        QTRY_COMPARE_WITH_TIMEOUT(vu.SlotSpeaker[0], 1, 5000);
+        h.sendDatagram("through");
+        QVERIFY(waitSlot(v, 0, 1));
+    }
+
+    // A flood on one voice port is relayed a bounded batch at a time, so the control
+    // connections get their turn in between.
+    void voicePortYieldsAfterABatch() {
+        Fixture f;
+        QVERIFY(f.start());
+        ServerTestClient& l = f.join(QStringLiteral("L"));
+        ServerTestClient& s = f.join(QStringLiteral("S"));
+        QVERIFY(l.openVoice() && s.openVoice());
+        s.sendDatagram("CMDBOL");
+        QTRY_COMPARE_WITH_TIMEOUT(f.server->users().at(1)->SlotSpeaker[0], 2, 5000);
+        const TsUser& su = *f.server->users().at(2);
+        QCOMPARE(su.Received, 0);
+        // Queued before the server runs again (it shares this thread).
+        const int flood = ServerRole::kVoiceBatch * 3;
+        for (int i = 0; i < flood; ++i) s.sendDatagram("v");
+        QCoreApplication::processEvents();
+        QVERIFY2(su.Received > 0 && su.Received <= ServerRole::kVoiceBatch, QByteArray::number(su.Received));
+        QTRY_COMPARE_WITH_TIMEOUT(su.Received, flood, 5000);
     }
 
     void channelIndexesNeverGrowWithoutBound() {
