@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QUdpSocket>
 #include <algorithm>
+#include <chrono>
 
 namespace korvel {
 
@@ -99,24 +100,37 @@ ServerRole::ServerRole(const Options& options, const PortConfig& ports, std::fun
     : QObject(parent), options_(options), ports_(ports), loopbackMode_(std::move(loopbackMode)),
       tcp_(new QTcpServer(this)) {
     if (!loopbackMode_) loopbackMode_ = [] { return false; };
+    now_ = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
     connections_.resize(1);
     datagram_.resize(kDatagramBuffer);
+    // A crowd connecting at once waits in the system's queue rather than being turned away
+    // there before the ban and the caps can tell people from a flood.
+    tcp_->setListenBacklogSize(4096);
     connect(tcp_, &QTcpServer::newConnection, this, &ServerRole::onNewConnection);
+    deadlines_ = new QTimer(this);
+    deadlines_->setInterval(1000);
+    connect(deadlines_, &QTimer::timeout, this, &ServerRole::CheckDeadlines);
 }
 
 ServerRole::~ServerRole() {
     for (Connection& c : connections_) {
-        if (!c.socket) continue;
-        disconnect(c.socket, nullptr, this, nullptr);
-        c.socket->abort();
-        delete c.socket;
+        if (!c.link) continue;
+        disconnect(c.link, nullptr, this, nullptr);
+        c.link->abort();
+        delete c.link;
     }
 }
+
+void ServerRole::setClock(std::function<qint64()> now) { now_ = std::move(now); }
 
 QString ServerRole::StartServer() {
     if (tcp_->isListening()) return {};
     if (!tcp_->listen(QHostAddress::Any, ports_.tcpPort()))
         return QStringLiteral("Cannot listen on port %1: %2").arg(ports_.tcpPort()).arg(tcp_->errorString());
+    deadlines_->start();
     emit runningChanged(true);
     return {};
 }
@@ -125,12 +139,13 @@ void ServerRole::StopServer() {
     // Each logged-in user's removal goes out to those still connected before their own
     // connection closes, so the last ones hear about everyone before them.
     for (int32_t k = 1; k < static_cast<int32_t>(connections_.size()); ++k) {
-        if (!connections_[static_cast<size_t>(k)].socket) continue;
+        if (!connections_[static_cast<size_t>(k)].link) continue;
         ConnectionClosed(k);
         CloseConnection(k);
     }
     const bool was = tcp_->isListening();
     tcp_->close();
+    deadlines_->stop();
     if (was) emit runningChanged(false);
 }
 
@@ -138,14 +153,26 @@ bool ServerRole::isRunning() const { return tcp_->isListening(); }
 
 int ServerRole::openConnections() const {
     int n = 0;
-    for (const Connection& c : connections_) n += c.socket ? 1 : 0;
+    for (const Connection& c : connections_) n += c.link ? 1 : 0;
+    return n;
+}
+
+bool ServerRole::loggedIn(int32_t k) const {
+    const TsUser* u = users_.at(k);
+    return u && u->Active;
+}
+
+int ServerRole::unauthenticatedConnections() const {
+    int n = 0;
+    for (int32_t k = 1; k < static_cast<int32_t>(connections_.size()); ++k)
+        n += connections_[static_cast<size_t>(k)].link && !loggedIn(k) ? 1 : 0;
     return n;
 }
 
 ServerRole::Connection* ServerRole::connection(int32_t k) {
     if (k < 1 || static_cast<size_t>(k) >= connections_.size()) return nullptr;
     Connection* c = &connections_[static_cast<size_t>(k)];
-    return c->socket ? c : nullptr;
+    return c->link ? c : nullptr;
 }
 
 TsUser* ServerRole::requestedUser(int32_t u) {
@@ -156,28 +183,69 @@ TsUser* ServerRole::requestedUser(int32_t u) {
 // --- connections ---------------------------------------------------------------------------
 
 void ServerRole::onNewConnection() {
-    while (QTcpSocket* sock = tcp_->nextPendingConnection()) {
-        sock->setParent(this);
-        // Connection numbers are reused: the lowest free one from 1.
-        int32_t k = 1;
-        while (static_cast<size_t>(k) < connections_.size() && connections_[static_cast<size_t>(k)].socket) ++k;
-        if (k > kMaxConnections || !users_.grow(k)) {
-            sock->abort();
-            sock->deleteLater();
-            continue;
-        }
-        if (static_cast<size_t>(k) >= connections_.size()) connections_.resize(static_cast<size_t>(k) + 1);
-        Connection& c = connections_[static_cast<size_t>(k)];
-        c.socket = sock;
-        c.peer = plainAddress(sock->peerAddress());
-        bool v4 = false;
-        c.peerV4 = c.peer.toIPv4Address(&v4);
-        if (!v4) c.peerV4 = 0;
-        connect(sock, &QTcpSocket::readyRead, this, [this, k, sock] { onReadyRead(k, sock); });
-        connect(sock, &QTcpSocket::disconnected, this, [this, k, sock] { onDisconnected(k, sock); });
-        ConnectionAccepted(k);
-        if (sock->state() != QAbstractSocket::ConnectedState) onDisconnected(k, sock);
+    while (QTcpSocket* sock = tcp_->nextPendingConnection()) AcceptLink(new TcpControlLink(sock, this));
+}
+
+int32_t ServerRole::AcceptLink(ControlLink* link) {
+    link->setParent(this);
+    const QHostAddress peer = plainAddress(link->peer());
+    const qint64 now = now_();
+    auto refuse = [link] {
+        link->disconnect();
+        link->abort();
+        link->deleteLater();
+        return 0;
+    };
+    if (!admission_.attempt(peer, now)) return refuse();
+
+    // Connections that have not logged in: a source past its share is refused; past the
+    // total, the one that has waited longest gives way, so a crowd of idle connections from
+    // many sources cannot keep a person out.
+    int fromPeer = 0;
+    int32_t oldest = 0;
+    int waiting = 0;
+    for (int32_t j = 1; j < static_cast<int32_t>(connections_.size()); ++j) {
+        const Connection& o = connections_[static_cast<size_t>(j)];
+        if (!o.link || loggedIn(j)) continue;
+        ++waiting;
+        if (Admission::keyOf(o.peer) == Admission::keyOf(peer)) ++fromPeer;
+        if (!oldest || o.acceptedAt < connections_[static_cast<size_t>(oldest)].acceptedAt) oldest = j;
     }
+    if (fromPeer >= kMaxUnauthenticatedPerSource) return refuse();
+    if (waiting >= kMaxUnauthenticated && oldest) {
+        if (ControlLink* old = connections_[static_cast<size_t>(oldest)].link) old->abort();
+    }
+
+    // Connection numbers are reused: the lowest free one from 1.
+    int32_t k = 1;
+    while (static_cast<size_t>(k) < connections_.size() && connections_[static_cast<size_t>(k)].link) ++k;
+    if (k > kMaxConnections || !users_.grow(k)) return refuse();
+    if (static_cast<size_t>(k) >= connections_.size()) connections_.resize(static_cast<size_t>(k) + 1);
+    Connection& c = connections_[static_cast<size_t>(k)];
+    c.link = link;
+    c.peer = peer;
+    bool v4 = false;
+    c.peerV4 = c.peer.toIPv4Address(&v4);
+    if (!v4) c.peerV4 = 0;
+    c.acceptedAt = now;
+    c.refusals = 0;
+    connect(link, &ControlLink::received, this, [this, k, link] { onReadyRead(k, link); });
+    connect(link, &ControlLink::closed, this, [this, k, link] { onDisconnected(k, link); });
+    ConnectionAccepted(k);
+    if (!link->isOpen()) {
+        onDisconnected(k, link);
+        return 0;
+    }
+    return k;
+}
+
+void ServerRole::CheckDeadlines() {
+    const qint64 now = now_();
+    for (int32_t k = 1; k < static_cast<int32_t>(connections_.size()); ++k) {
+        const Connection& c = connections_[static_cast<size_t>(k)];
+        if (c.link && !loggedIn(k) && now - c.acceptedAt >= kLoginDeadlineMs) c.link->abort();
+    }
+    admission_.prune(now);
 }
 
 void ServerRole::ConnectionAccepted(int32_t k) {
@@ -187,34 +255,34 @@ void ServerRole::ConnectionAccepted(int32_t k) {
     for (int32_t& s : u->SlotSpeaker) s = 0;
 }
 
-void ServerRole::onReadyRead(int32_t k, QTcpSocket* sock) {
+void ServerRole::onReadyRead(int32_t k, ControlLink* link) {
     Connection* c = connection(k);
-    if (!c || c->socket != sock) return;
-    const QByteArray bytes = sock->readAll();
+    if (!c || c->link != link) return;
+    const QByteArray bytes = link->takeReceived();
     // A closing connection (dropped, or the server stopping) is not listened to any more.
-    if (sock->state() != QAbstractSocket::ConnectedState) return;
+    if (!link->isOpen()) return;
     const QList<QByteArray> messages = c->frames.append(bytes);
     const bool overflowed = c->frames.overflowed();
     for (const QByteArray& m : messages) {
         DispatchFromUser(m, k);
         // A handler may have closed this very connection.
         c = connection(k);
-        if (!c || c->socket != sock || sock->state() != QAbstractSocket::ConnectedState) return;
+        if (!c || c->link != link || !link->isOpen()) return;
     }
-    if (overflowed) sock->abort();
+    if (overflowed) link->abort();
 }
 
-void ServerRole::onDisconnected(int32_t k, QTcpSocket* sock) {
+void ServerRole::onDisconnected(int32_t k, ControlLink* link) {
     Connection* c = connection(k);
-    if (!c || c->socket != sock) return;
+    if (!c || c->link != link) return;
     ConnectionClosed(k);
     c = connection(k);
-    if (c && c->socket == sock) {
-        c->socket = nullptr;
+    if (c && c->link == link) {
+        c->link = nullptr;
         c->frames.clear();
     }
-    disconnect(sock, nullptr, this, nullptr);
-    sock->deleteLater();
+    disconnect(link, nullptr, this, nullptr);
+    link->deleteLater();
 }
 
 void ServerRole::ConnectionClosed(int32_t k) {
@@ -231,11 +299,10 @@ void ServerRole::ConnectionClosed(int32_t k) {
 void ServerRole::CloseConnection(int32_t k) {
     Connection* c = connection(k);
     if (!c) return;
-    QPointer<QTcpSocket> sock = c->socket;
+    QPointer<ControlLink> link = c->link;
     // Bytes already queued (the user's own removal, for one) still go out before the close.
-    sock->disconnectFromHost();
-    if (sock && sock->state() != QAbstractSocket::UnconnectedState)
-        QTimer::singleShot(kCloseGraceMs, sock, [sock] { sock->abort(); });
+    link->close();
+    if (link) QTimer::singleShot(kCloseGraceMs, link, [link] { link->abort(); });
 }
 
 // --- datagram ports ------------------------------------------------------------------------
@@ -360,17 +427,17 @@ void ServerRole::RelayDatagram(int32_t s, const char* data, qsizetype size) {
 
 void ServerRole::SendToUser(const QByteArray& message, int32_t userIndex) {
     Connection* c = connection(userIndex);
-    if (!c || c->socket->state() != QAbstractSocket::ConnectedState) return;
-    QTcpSocket* sock = c->socket;
-    if (sock->bytesToWrite() > kMaxUnsent) {
+    if (!c || !c->link->isOpen()) return;
+    ControlLink* link = c->link;
+    if (link->unsent() > kMaxUnsent) {
         // Given up on later, outside whatever loop of sends this one is part of.
-        QPointer<QTcpSocket> p = sock;
-        QTimer::singleShot(0, sock, [p] {
+        QPointer<ControlLink> p = link;
+        QTimer::singleShot(0, link, [p] {
             if (p) p->abort();
         });
         return;
     }
-    sock->write(frameMessage(message));
+    link->write(frameMessage(message));
 }
 
 void ServerRole::RelayToAll(const QByteArray& message) {
@@ -465,16 +532,17 @@ void ServerRole::HandleLogin(const QByteArray& message, int32_t k) {
     TsUser* u = users_.grow(k);
     if (!u) return;
 
-    if (password != options_.EPassword && !trimBlanksAndControls(options_.EPassword).isEmpty()) {
-        SendToUser(MessageWriter(msgPasswordRequired).bytes(), k);
-        emit loginRefused(k, name, Refusal::Password);
-        return;
-    }
-    if (major < 1) {
-        SendToUser(MessageWriter(msgVersionTooOld).bytes(), k);
-        emit loginRefused(k, name, Refusal::Version);
-        return;
-    }
+    // A client closes the connection after a refusal and asks its user; one that keeps
+    // guessing on the same connection is cut off after a few.
+    auto refuse = [&](int32_t code, Refusal why) {
+        SendToUser(MessageWriter(code).bytes(), k);
+        emit loginRefused(k, name, why);
+        Connection* c = connection(k);
+        if (c && !loggedIn(k) && ++c->refusals >= kMaxRefusals) CloseConnection(k);
+    };
+    if (password != options_.EPassword && !trimBlanksAndControls(options_.EPassword).isEmpty())
+        return refuse(msgPasswordRequired, Refusal::Password);
+    if (major < 1) return refuse(msgVersionTooOld, Refusal::Version);
 
     u->Name = name;
     u->Channel = 0;
@@ -489,6 +557,8 @@ void ServerRole::HandleLogin(const QByteArray& message, int32_t k) {
     u->Received = 999999;
 
     MakePorts(k);
+    if (!users_.at(k)->Active)
+        if (const Connection* c = connection(k)) admission_.loggedIn(c->peer);
     users_.at(k)->Active = true;
 
     SendToUser(MessageWriter(msgWelcome)

@@ -4,6 +4,8 @@
 // through at most three receive slots per listener. Everything runs on the thread that owns
 // the object (the event-loop thread); nothing here blocks or takes a lock.
 
+#include "Admission.h"
+#include "ControlLink.h"
 #include "Framing.h"
 #include "Options.h"
 #include "Ports.h"
@@ -18,6 +20,7 @@
 
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 class QUdpSocket;
 
 namespace korvel {
@@ -47,6 +50,15 @@ public:
     // voice ports never starves the control connections.
     static constexpr int kVoiceBatch = 32;
 
+    // Connections that have not logged in: each has kLoginDeadlineMs to do so and at most
+    // kMaxRefusals refused logins; there are at most kMaxUnauthenticated of them (the oldest
+    // gives way to a newcomer) and kMaxUnauthenticatedPerSource from one source (a newcomer
+    // past it is refused). Sources are banned as Admission says.
+    static constexpr qint64 kLoginDeadlineMs = 10 * 1000;
+    static constexpr int kMaxRefusals = 3;
+    static constexpr int kMaxUnauthenticated = 64;
+    static constexpr int kMaxUnauthenticatedPerSource = 4;
+
     // The application object owns the options, the port plan and the loopback-mode switch;
     // the role reads them whenever it needs a value.
     ServerRole(const Options& options, const PortConfig& ports, std::function<bool()> loopbackMode,
@@ -62,6 +74,17 @@ public:
     bool isRunning() const;
     // Control connections not yet fully closed (a stop lets queued bytes go out first).
     int openConnections() const;
+    // Open connections that have not logged in.
+    int unauthenticatedConnections() const;
+
+    // Takes a new control connection (the listener's own, or one a test or fuzzer made) and
+    // returns its number, or 0 when it was refused and aborted. The role owns the link.
+    int32_t AcceptLink(ControlLink* link);
+    // Closes connections whose login deadline passed; a timer runs it every second.
+    void CheckDeadlines();
+    // Milliseconds of a monotonic clock; tests put their own in place.
+    void setClock(std::function<qint64()> now);
+    const Admission& admission() const { return admission_; }
 
     const TsUserTable& users() const { return users_; }
     const TsChannelTable& channels() const { return channels_; }
@@ -101,15 +124,18 @@ signals:
 
 private:
     struct Connection {
-        QPointer<QTcpSocket> socket;
+        QPointer<ControlLink> link;
         FrameBuffer frames;
         quint32 peerV4 = 0; // the peer's IPv4 address, 0 when it has none
         QHostAddress peer;
+        qint64 acceptedAt = 0;
+        int refusals = 0;
     };
 
     void onNewConnection();
-    void onReadyRead(int32_t k, QTcpSocket* socket);
-    void onDisconnected(int32_t k, QTcpSocket* socket);
+    void onReadyRead(int32_t k, ControlLink* link);
+    void onDisconnected(int32_t k, ControlLink* link);
+    bool loggedIn(int32_t k) const;
     void onVoiceReady(int32_t s);
     void ConnectionAccepted(int32_t k);
     void ConnectionClosed(int32_t k);
@@ -137,6 +163,9 @@ private:
     const PortConfig& ports_;
     std::function<bool()> loopbackMode_;
     QTcpServer* tcp_ = nullptr;
+    QTimer* deadlines_ = nullptr;
+    std::function<qint64()> now_;
+    Admission admission_;
     TsUserTable users_;
     TsChannelTable channels_;
     std::vector<Connection> connections_; // indexed by connection number; 0 unused

@@ -6,6 +6,11 @@
 #include "core/ServerRole.h"
 
 #include <QSignalSpy>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QUdpSocket>
 #include <limits>
 #include <QTest>
@@ -25,10 +30,19 @@ struct Fixture {
     std::unique_ptr<ServerRole> server;
     std::vector<std::unique_ptr<ServerTestClient>> clients;
 
-    Fixture() { server = std::make_unique<ServerRole>(options, ports, [this] { return loopback; }); }
+    qint64 now = 1000000; // the server's clock, moved by hand
+    Fixture() {
+        server = std::make_unique<ServerRole>(options, ports, [this] { return loopback; });
+        server->setClock([this] { return now; });
+    }
+    // Moves the clock on and lets the server look at its deadlines.
+    void advance(qint64 ms) {
+        now += ms;
+        server->CheckDeadlines();
+    }
     bool start() { return server->StartServer().isEmpty(); }
-    ServerTestClient& add() {
-        const QString addr = QStringLiteral("127.0.0.%1").arg(clients.size() + 2);
+    ServerTestClient& add(QString addr = QString()) {
+        if (addr.isEmpty()) addr = QStringLiteral("127.0.0.%1").arg(clients.size() + 2);
         clients.push_back(std::make_unique<ServerTestClient>(addr, ports));
         ServerTestClient& c = *clients.back();
         if (!c.connectToServer()) qFatal("cannot connect");
@@ -802,6 +816,147 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY2(su.Received > 0 && su.Received <= ServerRole::kVoiceBatch, QByteArray::number(su.Received));
         QTRY_COMPARE_WITH_TIMEOUT(su.Received, flood, 5000);
+    }
+
+    // --- connections that never log in ----------------------------------------------------
+
+    void loginDeadlineClosesIdleConnections() {
+        Fixture f;
+        f.options.EPassword = QStringLiteral("pw");
+        QVERIFY(f.start());
+        ServerTestClient& idle = f.add();
+        ServerTestClient& wrong = f.add();
+        wrong.login(QStringLiteral("W"), QStringLiteral("guess"));
+        QVERIFY(wrong.waitFor(msgPasswordRequired));
+        ServerTestClient& good = f.add();
+        good.login(QStringLiteral("G"), QStringLiteral("pw"));
+        QVERIFY(good.waitFor(msgWelcome));
+        QTRY_COMPARE_WITH_TIMEOUT(f.server->unauthenticatedConnections(), 2, 5000);
+        f.advance(ServerRole::kLoginDeadlineMs - 1);
+        QTest::qWait(50);
+        QVERIFY(idle.connected() && wrong.connected());
+        f.advance(1);
+        QTRY_VERIFY_WITH_TIMEOUT(!idle.connected() && !wrong.connected(), 5000);
+        QVERIFY(good.connected());
+        QCOMPARE(f.server->unauthenticatedConnections(), 0);
+        // The deadline runs from each connection's own start.
+        ServerTestClient& late = f.add();
+        QTRY_COMPARE_WITH_TIMEOUT(f.server->unauthenticatedConnections(), 1, 5000);
+        f.advance(ServerRole::kLoginDeadlineMs / 2);
+        late.loginAndWait(QStringLiteral("L"), QStringLiteral("pw"));
+        f.advance(ServerRole::kLoginDeadlineMs);
+        QTest::qWait(50);
+        QVERIFY(late.connected() && good.connected());
+    }
+
+    void guessingOnOneConnectionIsCutOff() {
+        Fixture f;
+        f.options.EPassword = QStringLiteral("pw");
+        QVERIFY(f.start());
+        ServerTestClient& c = f.add();
+        for (int i = 0; i < ServerRole::kMaxRefusals + 2; ++i) c.login(QStringLiteral("G"), QStringLiteral("guess"));
+        QTRY_VERIFY_WITH_TIMEOUT(!c.connected(), 5000);
+        QCOMPARE(c.codes().count(msgPasswordRequired), ServerRole::kMaxRefusals);
+    }
+
+    // A source opening connections faster than a person would is turned away for a while;
+    // others, and its own logins, are not held against anyone.
+    void fastSourceIsBanned() {
+        Fixture f;
+        f.options.EPassword = QStringLiteral("pw");
+        QVERIFY(f.start());
+        const QString flood = QStringLiteral("127.0.0.60");
+        // Logins that succeed do not count towards a ban.
+        for (int i = 0; i < Admission::kAttempts + 2; ++i) {
+            ServerTestClient& ok = f.add(flood);
+            QVERIFY(ok.loginAndWait(QStringLiteral("Ok%1").arg(i), QStringLiteral("pw")));
+            ok.socket().disconnectFromHost();
+        }
+        auto tryOnce = [&] {
+            ServerTestClient& c = f.add(flood);
+            c.login(QStringLiteral("Guess"), QStringLiteral("guess"));
+            const bool answered = c.waitFor(msgPasswordRequired, 2000) != nullptr;
+            c.socket().abort();
+            return answered;
+        };
+        for (int i = 0; i < Admission::kAttempts; ++i) QVERIFY(tryOnce());
+        QVERIFY(!tryOnce());
+        QVERIFY(f.server->admission().banned(QHostAddress(flood), f.now));
+        // Another source logs in meanwhile.
+        QVERIFY(f.add().loginAndWait(QStringLiteral("Other"), QStringLiteral("pw")));
+        f.advance(Admission::kBanMs - 1);
+        QVERIFY(!tryOnce());
+        f.advance(1);
+        QVERIFY(tryOnce());
+    }
+
+    void unauthenticatedConnectionsAreCapped() {
+        Fixture f;
+        QVERIFY(f.start());
+        // Per source: past the share, the newcomer is refused and the earlier ones stay.
+        std::vector<ServerTestClient*> same;
+        for (int i = 0; i < ServerRole::kMaxUnauthenticatedPerSource; ++i) {
+            same.push_back(&f.add(QStringLiteral("127.0.0.70")));
+            QTRY_COMPARE_WITH_TIMEOUT(f.server->unauthenticatedConnections(), i + 1, 5000);
+        }
+        ServerTestClient& extra = f.add(QStringLiteral("127.0.0.70"));
+        QTRY_VERIFY_WITH_TIMEOUT(!extra.connected(), 5000);
+        for (ServerTestClient* c : same) QVERIFY(c->connected());
+        // In total: the one that waited longest gives way to a newcomer.
+        for (int i = 0; f.server->unauthenticatedConnections() < ServerRole::kMaxUnauthenticated; ++i) {
+            const int before = f.server->unauthenticatedConnections();
+            f.now += 1;
+            f.add(QStringLiteral("127.0.1.%1").arg(i + 1));
+            QTRY_COMPARE_WITH_TIMEOUT(f.server->unauthenticatedConnections(), before + 1, 5000);
+        }
+        f.now += 1;
+        ServerTestClient& newest = f.add(QStringLiteral("127.0.2.1"));
+        QTRY_VERIFY_WITH_TIMEOUT(!same.front()->connected(), 5000);
+        QVERIFY(newest.loginAndWait(QStringLiteral("Newest")));
+        QCOMPARE(f.server->unauthenticatedConnections(), ServerRole::kMaxUnauthenticated - 1);
+    }
+
+    // Thousands of connections that never log in, from a few sources, are refused while a
+    // person elsewhere logs in.
+    void crowdOfIdleConnectionsDoesNotKeepALoginOut() {
+        rlimit files{};
+        QVERIFY(getrlimit(RLIMIT_NOFILE, &files) == 0);
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+        QVERIFY(getrlimit(RLIMIT_NOFILE, &files) == 0);
+        constexpr int crowd = 2000;
+        if (files.rlim_cur < crowd + 500) QSKIP("too few file descriptors allowed");
+        Fixture f;
+        QVERIFY(f.start());
+        std::vector<int> fds;
+        auto open = [&](int from, int to) {
+            for (int i = from; i < to; ++i) {
+                const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                QVERIFY(fd >= 0);
+                fds.push_back(fd);
+                sockaddr_in local{};
+                local.sin_family = AF_INET;
+                local.sin_addr.s_addr = htonl(0x7f000300u + static_cast<uint32_t>(1 + i % 20)); // 127.0.3.1..20
+                QVERIFY(::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0);
+                sockaddr_in server{};
+                server.sin_family = AF_INET;
+                server.sin_port = htons(f.ports.tcpPort());
+                server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                ::connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server);
+                if (i % 100 == 99) QCoreApplication::processEvents();
+            }
+        };
+        open(0, crowd / 2);
+        ServerTestClient& person = f.add();
+        QElapsedTimer took;
+        took.start();
+        person.login(QStringLiteral("Person"));
+        open(crowd / 2, crowd);
+        QVERIFY(person.waitFor(msgWelcome, 10000));
+        qInfo("login answered after %lld ms among %d idle connections", took.elapsed(), crowd);
+        QVERIFY(f.server->unauthenticatedConnections() <= ServerRole::kMaxUnauthenticated);
+        QVERIFY(f.server->openConnections() <= ServerRole::kMaxUnauthenticated + 1);
+        for (int fd : fds) ::close(fd);
     }
 
     void channelIndexesNeverGrowWithoutBound() {
