@@ -489,6 +489,12 @@ void ServerRole::SendPacketLoss(int32_t user, int32_t to) {
 
 // --- dispatch and handlers -----------------------------------------------------------------
 
+QHostAddress ServerRole::peerOf(int32_t k) const {
+    if (k < 1 || static_cast<size_t>(k) >= connections_.size()) return {};
+    const Connection& c = connections_[static_cast<size_t>(k)];
+    return c.link ? c.peer : QHostAddress();
+}
+
 void ServerRole::DispatchFromUser(const QByteArray& message, int32_t k) {
     const std::optional<int32_t> code = messageCode(message);
     if (!code) return;
@@ -496,6 +502,14 @@ void ServerRole::DispatchFromUser(const QByteArray& message, int32_t k) {
     // Until it has logged in, a connection may only log in: otherwise anyone who reaches the
     // port of a protected server could kick its users and delete its channels.
     if (*code != msgLogin && !(u && u->Active)) return;
+    // Handlers may send, and sends may run other handlers in between: restore, do not clear.
+    const int32_t outer = dispatching_;
+    dispatching_ = k;
+    struct Restore {
+        int32_t& v;
+        int32_t old;
+        ~Restore() { v = old; }
+    } restore{dispatching_, outer};
     switch (*code) {
     case msgLogin: HandleLogin(message, k); break;
     case msgDropUser: HandleDropUser(message, k); break;

@@ -85,6 +85,10 @@ public:
     // Milliseconds of a monotonic clock; tests put their own in place.
     void setClock(std::function<qint64()> now);
     const Admission& admission() const { return admission_; }
+    // The address connection k comes from (null when there is none), and the connection whose
+    // message is being handled right now (0 outside a handler): who caused an event.
+    QHostAddress peerOf(int32_t k) const;
+    int32_t dispatching() const { return dispatching_; }
 
     const TsUserTable& users() const { return users_; }
     const TsChannelTable& channels() const { return channels_; }
@@ -166,6 +170,7 @@ private:
     QTimer* deadlines_ = nullptr;
     std::function<qint64()> now_;
     Admission admission_;
+    int32_t dispatching_ = 0;
     TsUserTable users_;
     TsChannelTable channels_;
     std::vector<Connection> connections_; // indexed by connection number; 0 unused
