@@ -323,6 +323,7 @@ void ServerRole::ReleasePorts(TsUser& user) {
 void ServerRole::MakePorts(int32_t k) {
     TsUser& u = *users_.at(k);
     ReleasePorts(u);
+    if (!makePorts_) return;
     const Connection* c = connection(k);
     const bool v4 = !c || c->peerV4 != 0;
     for (auto& slot : u.SlotPort) {

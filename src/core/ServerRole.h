@@ -84,6 +84,9 @@ public:
     void CheckDeadlines();
     // Milliseconds of a monotonic clock; tests put their own in place.
     void setClock(std::function<qint64()> now);
+    // Without datagram ports a login makes none (and reports nothing): the control protocol
+    // alone, for fuzzing it without a socket.
+    void setDatagramPorts(bool make) { makePorts_ = make; }
     const Admission& admission() const { return admission_; }
     // The address connection k comes from (null when there is none), and the connection whose
     // message is being handled right now (0 outside a handler): who caused an event.
@@ -171,6 +174,7 @@ private:
     std::function<qint64()> now_;
     Admission admission_;
     int32_t dispatching_ = 0;
+    bool makePorts_ = true;
     TsUserTable users_;
     TsChannelTable channels_;
     std::vector<Connection> connections_; // indexed by connection number; 0 unused
