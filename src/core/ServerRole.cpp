@@ -292,7 +292,7 @@ void ServerRole::ConnectionClosed(int32_t k) {
     const QString name = u->Name;
     for (int32_t a = 1; a <= users_.count(); ++a)
         if (users_.at(a)->Active) SendUserRemoved(k, a);
-    ReleasePorts(*users_.at(k));
+    ReleaseUser(k);
     emit userDeparted(k, name);
 }
 
@@ -318,6 +318,15 @@ void ServerRole::ReleasePorts(TsUser& user) {
     };
     for (auto& p : user.SlotPort) drop(p);
     drop(user.VoicePort);
+}
+
+void ServerRole::ReleaseUser(int32_t k) {
+    ReleasePorts(*users_.at(k));
+    // A speaker who leaves can send no end marker: the slots it held would stay taken until
+    // evicted, and the next user given its number would speak through them unannounced.
+    for (int32_t l = 1; l <= users_.count(); ++l)
+        for (int32_t& speaker : users_.at(l)->SlotSpeaker)
+            if (speaker == k) speaker = 0;
 }
 
 void ServerRole::MakePorts(int32_t k) {
@@ -601,7 +610,7 @@ void ServerRole::HandleDropUser(const QByteArray& message, int32_t k) {
         if (users_.at(a)->Active) SendUserRemoved(u, a);
     users_.at(u)->Active = false;
     CloseConnection(u);
-    ReleasePorts(*users_.at(u));
+    ReleaseUser(u);
     emit userDropped(u, name, k);
 }
 

@@ -149,6 +149,7 @@ private:
     void CloseConnection(int32_t k);
     void MakePorts(int32_t k);
     void ReleasePorts(TsUser& user);
+    void ReleaseUser(int32_t k);
     void MoveUser(int32_t u, int32_t c);
     TsUser* requestedUser(int32_t u);
     Connection* connection(int32_t k);

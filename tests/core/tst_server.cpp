@@ -455,6 +455,40 @@ private slots:
         QCOMPARE(l.slot[0].size(), qsizetype(2));
     }
 
+    // A speaker who leaves in the middle of a transmission, by closing or by being dropped,
+    // frees the slots it held; the next user given its number does not inherit them.
+    void departingSpeakerFreesItsSlots_data() {
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("closes") << false;
+        QTest::newRow("dropped") << true;
+    }
+    void departingSpeakerFreesItsSlots() {
+        QFETCH(bool, dropped);
+        Fixture f;
+        QVERIFY(f.start());
+        ServerTestClient& l = f.join(QStringLiteral("L"));
+        ServerTestClient& s = f.join(QStringLiteral("S"));
+        QVERIFY(l.openVoice() && s.openVoice());
+        s.sendDatagram("CMDBOL");
+        const TsUser& lu = *f.server->users().at(1);
+        QTRY_COMPARE_WITH_TIMEOUT(lu.SlotSpeaker[0], 2, 5000);
+        if (dropped)
+            l.send(MessageWriter(msgDropUser).Int(tagUser, 2));
+        else
+            s.socket().disconnectFromHost();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.server->users().at(2)->Active, 5000);
+        QCOMPARE(lu.SlotSpeaker[0], 0);
+        ServerTestClient& next = f.join(QStringLiteral("Next"));
+        QCOMPARE(next.index, 2);
+        QVERIFY(next.openVoice());
+        next.sendDatagram("unannounced");
+        next.sendDatagram("CMDBOL");
+        QTRY_COMPARE_WITH_TIMEOUT(lu.SlotSpeaker[0], 2, 5000);
+        next.sendDatagram("announced");
+        QVERIFY(waitSlot(l, 0, 1));
+        QCOMPARE(l.slot[0], QList<QByteArray>({"announced"}));
+    }
+
     void lossCounting() {
         Fixture f;
         QVERIFY(f.start());
