@@ -1,11 +1,16 @@
 #include "ControlLink.h"
 
+#include "Framing.h"
+
 #include <QTcpSocket>
 
 namespace korvel {
 
 TcpControlLink::TcpControlLink(QTcpSocket* socket, QObject* parent) : ControlLink(parent), socket_(socket) {
     socket_->setParent(this);
+    // Taken from the system a bounded amount at a time, so one busy connection's burst is
+    // handled in turns with the others'.
+    socket_->setReadBufferSize(kMaxPending);
     connect(socket_, &QTcpSocket::readyRead, this, &ControlLink::received);
     connect(socket_, &QTcpSocket::disconnected, this, [this] {
         // A socket reports its end once; a refused one may never have been connected.

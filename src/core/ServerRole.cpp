@@ -229,6 +229,8 @@ int32_t ServerRole::AcceptLink(ControlLink* link) {
     if (!v4) c.peerV4 = 0;
     c.acceptedAt = now;
     c.refusals = 0;
+    c.broadcasts = kBroadcastBurst;
+    c.broadcastsAt = now;
     connect(link, &ControlLink::received, this, [this, k, link] { onReadyRead(k, link); });
     connect(link, &ControlLink::closed, this, [this, k, link] { onDisconnected(k, link); });
     ConnectionAccepted(k);
@@ -505,6 +507,17 @@ QHostAddress ServerRole::peerOf(int32_t k) const {
     return c.link ? c.peer : QHostAddress();
 }
 
+bool ServerRole::mayBroadcast(int32_t k) {
+    Connection* c = connection(k);
+    if (!c) return true; // a dispatch without a connection (tests) is not limited
+    const qint64 now = now_();
+    c->broadcasts = std::min<double>(kBroadcastBurst, c->broadcasts + double(now - c->broadcastsAt) * kBroadcastPerSecond / 1000.0);
+    c->broadcastsAt = now;
+    if (c->broadcasts < 1) return false;
+    c->broadcasts -= 1;
+    return true;
+}
+
 void ServerRole::DispatchFromUser(const QByteArray& message, int32_t k) {
     const std::optional<int32_t> code = messageCode(message);
     if (!code) return;
@@ -520,6 +533,21 @@ void ServerRole::DispatchFromUser(const QByteArray& message, int32_t k) {
         int32_t old;
         ~Restore() { v = old; }
     } restore{dispatching_, outer};
+    switch (*code) {
+    case msgDropUser:
+    case msgTalkStart:
+    case msgTalkStop:
+    case msgMute:
+    case msgUnmute:
+    case msgAddChannel:
+    case msgMoveUser:
+    case msgRemoveChannel:
+    case msgSay:
+    case msgSayToChannel:
+        if (!mayBroadcast(k)) return;
+        break;
+    default: break;
+    }
     switch (*code) {
     case msgLogin: HandleLogin(message, k); break;
     case msgDropUser: HandleDropUser(message, k); break;
@@ -614,9 +642,12 @@ void ServerRole::HandleDropUser(const QByteArray& message, int32_t k) {
     emit userDropped(u, name, k);
 }
 
-void ServerRole::HandleTalkStartStop(const QByteArray& message, int32_t) { RelayToAll(message); }
+void ServerRole::HandleTalkStartStop(const QByteArray& message, int32_t) {
+    if (message.size() <= kMaxForwarded) RelayToAll(message);
+}
 
 void ServerRole::HandleMute(const QByteArray& message, int32_t, bool muted) {
+    if (message.size() > kMaxForwarded) return;
     TsUser* r = requestedUser(readUserChannel(message).user);
     if (!r) return;
     r->Muted = muted;

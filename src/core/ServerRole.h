@@ -59,6 +59,14 @@ public:
     static constexpr int kMaxUnauthenticated = 64;
     static constexpr int kMaxUnauthenticatedPerSource = 4;
 
+    // Requests that make the server send to others (talk marks, mutes, channel and move
+    // requests, drops, phrases): one connection may make kBroadcastBurst at once and
+    // kBroadcastPerSecond after that; the excess is dropped. Talk marks and mutes are passed
+    // on as they came only up to kMaxForwarded bytes (a client's are 24).
+    static constexpr int kBroadcastBurst = 200;
+    static constexpr int kBroadcastPerSecond = 50;
+    static constexpr qsizetype kMaxForwarded = 256;
+
     // The application object owns the options, the port plan and the loopback-mode switch;
     // the role reads them whenever it needs a value.
     ServerRole(const Options& options, const PortConfig& ports, std::function<bool()> loopbackMode,
@@ -137,12 +145,15 @@ private:
         QHostAddress peer;
         qint64 acceptedAt = 0;
         int refusals = 0;
+        double broadcasts = kBroadcastBurst; // what the connection may still ask of everyone
+        qint64 broadcastsAt = 0;
     };
 
     void onNewConnection();
     void onReadyRead(int32_t k, ControlLink* link);
     void onDisconnected(int32_t k, ControlLink* link);
     bool loggedIn(int32_t k) const;
+    bool mayBroadcast(int32_t k);
     void onVoiceReady(int32_t s);
     void ConnectionAccepted(int32_t k);
     void ConnectionClosed(int32_t k);

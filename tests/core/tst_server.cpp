@@ -786,11 +786,17 @@ private slots:
         QVERIFY(f.start());
         ServerTestClient& a = f.join(QStringLiteral("A"));
         QSignalSpy added(f.server.get(), &ServerRole::channelAdded);
-        QByteArray burst;
-        for (int i = 0; i <= ServerRole::kMaxChannels + 5; ++i)
-            burst += frameMessage(MessageWriter(msgAddChannel).Text(tagChannel, QString::number(i)).bytes());
-        a.sendRaw(burst);
-        QTRY_COMPARE_WITH_TIMEOUT(added.size(), ServerRole::kMaxChannels, 20000);
+        // In bursts a connection may make, the clock moving on between them.
+        for (int from = 0; from <= ServerRole::kMaxChannels + 5; from += ServerRole::kBroadcastBurst) {
+            QByteArray burst;
+            const int to = std::min(from + ServerRole::kBroadcastBurst, ServerRole::kMaxChannels + 6);
+            for (int i = from; i < to; ++i)
+                burst += frameMessage(MessageWriter(msgAddChannel).Text(tagChannel, QString::number(i)).bytes());
+            a.sendRaw(burst);
+            QTRY_COMPARE_WITH_TIMEOUT(added.size(), std::min(to, int(ServerRole::kMaxChannels)), 20000);
+            f.now += 60000;
+        }
+        QTest::qWait(50);
         a.send(MessageWriter(msgRemoveChannel).Int(tagChannelIndex, 7));
         a.send(MessageWriter(msgAddChannel).Text(tagChannel, QStringLiteral("late")));
         QTRY_COMPARE_WITH_TIMEOUT(added.size(), ServerRole::kMaxChannels + 1, 5000);
@@ -850,6 +856,60 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY2(su.Received > 0 && su.Received <= ServerRole::kVoiceBatch, QByteArray::number(su.Received));
         QTRY_COMPARE_WITH_TIMEOUT(su.Received, flood, 5000);
+    }
+
+    // One user's stream of requests that go out to everyone is held to a rate, and what is
+    // passed on as it came is bounded, so a flood cannot push the others' queues past the
+    // point where the server gives up on them.
+    void broadcastFloodIsHeldToARate() {
+        Fixture f;
+        QVERIFY(f.start());
+        ServerTestClient& flooder = f.join(QStringLiteral("F"));
+        ServerTestClient& other = f.join(QStringLiteral("O"));
+        QVERIFY(flooder.waitFor(msgUserInfo, 5000, 2));
+        auto marks = [&](int n) {
+            QByteArray burst;
+            for (int i = 0; i < n; ++i) burst += frameMessage(MessageWriter(msgTalkStart).Int(tagUser, 1).bytes());
+            return burst;
+        };
+        // A witness that everything before it was handled, itself not held to the rate: a
+        // listen toggle, seen in the server's tables; then a moment for the sends to arrive.
+        auto sync = [&] {
+            const bool was = f.server->users().at(1)->Listens.get(5);
+            flooder.send(MessageWriter(msgListenToggle).Int(tagUser, 1).Int(tagChannelIndex, 5));
+            QElapsedTimer t;
+            t.start();
+            while (f.server->users().at(1)->Listens.get(5) == was && t.elapsed() < 10000) QTest::qWait(5);
+            QTest::qWait(100);
+            return f.server->users().at(1)->Listens.get(5) != was;
+        };
+        flooder.sendRaw(marks(ServerRole::kBroadcastBurst + 100));
+        QVERIFY(sync());
+        QCOMPARE(other.codes().count(msgTalkStart), ServerRole::kBroadcastBurst);
+        f.now += 1000;
+        flooder.sendRaw(marks(ServerRole::kBroadcastPerSecond + 10));
+        QVERIFY(sync());
+        QCOMPARE(other.codes().count(msgTalkStart), ServerRole::kBroadcastBurst + ServerRole::kBroadcastPerSecond);
+        // Oversized marks and mutes are not passed on; the user is not muted by one.
+        f.now += 60000;
+        const qsizetype big = ServerRole::kMaxForwarded + 1;
+        QByteArray padding(static_cast<int>(big), 'p');
+        flooder.send(MessageWriter(msgTalkStop).Int(tagUser, 1).Text(999, QString::fromLatin1(padding)));
+        flooder.send(MessageWriter(msgMute).Int(tagUser, 2).Text(999, QString::fromLatin1(padding)));
+        flooder.send(MessageWriter(msgTalkStop).Int(tagUser, 1));
+        QVERIFY(sync());
+        QCOMPARE(other.codes().count(msgTalkStop), 1);
+        QCOMPARE(other.codes().count(msgMute), 0);
+        QVERIFY(!f.server->users().at(2)->Muted);
+        // Phrases to one user count too.
+        f.now += 60000;
+        QByteArray says;
+        for (int i = 0; i < ServerRole::kBroadcastBurst + 50; ++i)
+            says += frameMessage(MessageWriter(msgSay).Int(tagUser, 2).Text(tagText, QString(1000, QLatin1Char('s'))).bytes());
+        flooder.sendRaw(says);
+        QVERIFY(sync());
+        QCOMPARE(other.codes().count(msgSay), ServerRole::kBroadcastBurst);
+        QVERIFY(other.connected() && flooder.connected());
     }
 
     // --- connections that never log in ----------------------------------------------------

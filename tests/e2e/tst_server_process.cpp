@@ -104,10 +104,10 @@ private slots:
         QVERIFY2(waitForLine(server, out, "login user="), out.right(2000).constData());
         // A logged-in user's own stream of events is held to its share as well.
         QByteArray adds;
-        for (int i = 0; i < 300; ++i)
+        for (int i = 0; i < 150; ++i)
             adds += frameMessage(MessageWriter(msgAddChannel).Text(tagChannel, QString::number(i)).bytes());
         ok.sendRaw(adds);
-        QTRY_COMPARE_WITH_TIMEOUT(ok.codes().count(msgAddChannel), 300, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ok.codes().count(msgAddChannel), 150, 10000);
         server.terminate();
         QVERIFY(server.waitForFinished(5000));
         out += server.readAllStandardOutput();
