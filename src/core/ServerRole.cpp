@@ -534,6 +534,10 @@ void ServerRole::DispatchFromUser(const QByteArray& message, int32_t k) {
         ~Restore() { v = old; }
     } restore{dispatching_, outer};
     switch (*code) {
+    case msgLogin:
+        // Logging in again tells everyone about the user afresh.
+        if (u && u->Active && !mayBroadcast(k)) return;
+        break;
     case msgDropUser:
     case msgTalkStart:
     case msgTalkStop:

@@ -909,6 +909,15 @@ private slots:
         flooder.sendRaw(says);
         QVERIFY(sync());
         QCOMPARE(other.codes().count(msgSay), ServerRole::kBroadcastBurst);
+        // And logging in again, which tells everyone about the user afresh.
+        f.now += 60000;
+        const qsizetype infos = other.codes().count(msgUserInfo);
+        QByteArray logins;
+        for (int i = 0; i < ServerRole::kBroadcastBurst + 50; ++i)
+            logins += frameMessage(MessageWriter(msgLogin).Text(tagName, QStringLiteral("F")).Int(tagVersionMajor, 1).bytes());
+        flooder.sendRaw(logins);
+        QVERIFY(sync());
+        QCOMPARE(other.codes().count(msgUserInfo) - infos, qsizetype(ServerRole::kBroadcastBurst));
         QVERIFY(other.connected() && flooder.connected());
     }
 
