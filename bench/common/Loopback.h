@@ -2,7 +2,11 @@
 // What the benchmarks share: loopback addresses for many clients, a free port plan, and the
 // CPU time and resident memory of a child process read from /proc.
 
+#include "core/Options.h"
 #include "core/Ports.h"
+#include "core/ServerRole.h"
+
+#include <QCoreApplication>
 
 #include <arpa/inet.h>
 #include <cstdio>
@@ -13,6 +17,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace korvel::bench {
@@ -90,6 +95,24 @@ inline long rssKiB(pid_t pid) {
         if (std::sscanf(line, "VmRSS: %ld", &kib) == 1) break;
     std::fclose(f);
     return kib;
+}
+
+// The server role, with default options, in a child process of its own that ends when killed.
+// `setUp` runs in the child before its event loop, to hook into the server.
+template <class F> pid_t spawnServer(const PortConfig& plan, F&& setUp) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    int argc = 1;
+    char name[] = "bench_server";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    Options options;
+    PortConfig ports = plan;
+    ServerRole server(options, ports, [] { return false; });
+    if (!server.StartServer().isEmpty()) _exit(2);
+    setUp(server);
+    app.exec();
+    _exit(0);
 }
 
 } // namespace korvel::bench

@@ -45,18 +45,7 @@ constexpr int kPayload = 65; // one GSM 6.10 block in WAV49 framing
 constexpr double kSeconds = 2.0;
 
 pid_t spawnRoleRelay(const PortConfig& plan) {
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    int argc = 1;
-    char name[] = "bench_relay";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
-    Options options;
-    PortConfig ports = plan;
-    ServerRole server(options, ports, [] { return false; });
-    if (!server.StartServer().isEmpty()) _exit(2);
-    app.exec();
-    _exit(0);
+    return spawnServer(plan, [](ServerRole&) {});
 }
 
 pid_t spawnPlainRelay(const PortConfig& plan, const std::vector<sockaddr_in>& dests) {

@@ -42,36 +42,35 @@ constexpr int kChannels = 8;        // made by the first client to log in
 constexpr int kLeaveOutEvery = 40;  // one voice datagram in this many is not sent: loss made
 constexpr double kWarmUpShare = 0.2; // share of the run left out of the memory slope
 
+double loadAverage() {
+    double l = 0;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &l) != 1) l = 0;
+        std::fclose(f);
+    }
+    return l;
+}
+
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 // The server role in a child process. A byte on `ask` asks for the number of receive slots
 // held by logged-in listeners, answered as text on `answer`.
-pid_t spawnServer(const PortConfig& plan, int ask, int answer) {
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    int argc = 1;
-    char name[] = "bench_soak_server";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
-    Options options;
-    PortConfig ports = plan;
-    ServerRole server(options, ports, [] { return false; });
-    if (!server.StartServer().isEmpty()) _exit(2);
-    QSocketNotifier asked(ask, QSocketNotifier::Read);
-    QObject::connect(&asked, &QSocketNotifier::activated, [&] {
-        char b;
-        if (read(ask, &b, 1) <= 0) QCoreApplication::exit(0);
-        int held = 0;
-        for (int32_t l = 1; l <= server.ServerUserCount(); ++l) {
-            const TsUser* u = server.users().at(l);
-            if (!u->Active) continue;
-            for (int32_t s : u->SlotSpeaker) held += s != 0;
-        }
-        const std::string text = std::to_string(held) + "\n";
-        [[maybe_unused]] ssize_t w = write(answer, text.data(), text.size());
+pid_t spawnSoakServer(const PortConfig& plan, int ask, int answer) {
+    return spawnServer(plan, [ask, answer](ServerRole& server) {
+        auto* asked = new QSocketNotifier(ask, QSocketNotifier::Read, &server);
+        QObject::connect(asked, &QSocketNotifier::activated, [ask, answer, &server] {
+            char b;
+            if (read(ask, &b, 1) <= 0) QCoreApplication::exit(0);
+            int held = 0;
+            for (int32_t l = 1; l <= server.ServerUserCount(); ++l) {
+                const TsUser* u = server.users().at(l);
+                if (!u->Active) continue;
+                for (int32_t s : u->SlotSpeaker) held += s != 0;
+            }
+            const std::string text = std::to_string(held) + "\n";
+            [[maybe_unused]] ssize_t w = write(answer, text.data(), text.size());
+        });
     });
-    app.exec();
-    _exit(0);
 }
 
 struct Client {
@@ -95,7 +94,8 @@ struct Client {
 struct Totals {
     std::vector<double> loginMs;
     int64_t lossMade = 0, lossAnnounced = 0;
-    int sessionsMismatched = 0, sessions = 0;
+    int sessionsMismatched = 0, sessions = 0, sessionsCut = 0;
+    int64_t announcedOver = 0, announcedUnder = 0; // summed over sessions where they differ
     int64_t relayed = 0, sent = 0;
     int refusedOrLost = 0;
 };
@@ -125,6 +125,8 @@ void closeControl(Client& c, Totals& t) {
         t.lossMade += c.made;
         t.lossAnnounced += c.announced;
         if (c.made != c.announced) ++t.sessionsMismatched;
+        if (c.announced > c.made) t.announcedOver += c.announced - c.made;
+        if (c.announced < c.made) t.announcedUnder += c.made - c.announced;
     }
     c.state = Client::State::Offline;
     c.talking = false;
@@ -173,6 +175,7 @@ void readControl(Client& c, Totals& t, bool& channelsMade) {
         const ssize_t n = recv(c.tcp, buf, sizeof buf, 0);
         if (n == 0 || (n < 0 && errno != EAGAIN)) {
             if (c.state == Client::State::LoggingIn) ++t.refusedOrLost;
+            if (c.state == Client::State::In) ++t.sessionsCut;
             closeControl(c, t);
             return;
         }
@@ -232,7 +235,7 @@ int main(int argc, char** argv) {
     const PortConfig plan = freePlan(clients + ServerRole::kMaxUnauthenticated + 8);
     int ask[2], answer[2];
     if (pipe(ask) != 0 || pipe(answer) != 0) return 1;
-    const pid_t server = spawnServer(plan, ask[0], answer[1]);
+    const pid_t server = spawnSoakServer(plan, ask[0], answer[1]);
     std::printf("soak: %d clients for %d s, server pid %d\n", clients, seconds, server);
 
     std::mt19937 rng(12345);
@@ -263,7 +266,7 @@ int main(int argc, char** argv) {
     const auto end = start + std::chrono::seconds(seconds);
     auto nextTick = start, nextSample = start;
     std::vector<std::pair<double, long>> rss;
-    const double cpu0 = cpuSeconds(server);
+    const double cpu0 = cpuSeconds(server), ownCpu0 = cpuSeconds(getpid());
     std::vector<pollfd> pfd;
     std::vector<std::pair<int, int>> owner; // (client, -1 control or slot)
     char dg[2048];
@@ -309,8 +312,10 @@ int main(int argc, char** argv) {
                         continue;
                     }
                     if (c.state != Client::State::In) continue;
-                    if (!c.talking && chance(0.002) && secondsSince(c.lastEnd) > 1.0) {
-                        closeControl(c, t); // leaves: its last loss figure has arrived
+                    // Leaves once its last loss figure has arrived (or plainly never will).
+                    const bool settled = c.announced >= c.made || secondsSince(c.lastEnd) > 5.0;
+                    if (!c.talking && chance(0.002) && secondsSince(c.lastEnd) > 1.0 && settled) {
+                        closeControl(c, t);
                         continue;
                     }
                     if (chance(0.01))
@@ -360,7 +365,7 @@ int main(int argc, char** argv) {
 
     runFor(end, true);
     // Everyone stops talking and stays; what the server still holds then is a leak.
-    runFor(Clock::now() + std::chrono::seconds(2), false);
+    runFor(Clock::now() + std::chrono::seconds(5), false);
     const double cpu = cpuSeconds(server) - cpu0;
     [[maybe_unused]] ssize_t w = write(ask[1], "s", 1);
     char held[32] = {};
@@ -385,13 +390,17 @@ int main(int argc, char** argv) {
     std::printf("server CPU: %.2f s for %lld relayed datagrams (%lld sent): %.2f us per relayed datagram\n", cpu,
                 static_cast<long long>(t.relayed), static_cast<long long>(t.sent),
                 t.relayed ? cpu * 1e6 / static_cast<double>(t.relayed) : 0.0);
+    std::printf("this process (all the clients) used %.0f%% of a core; the machine's load average was %.1f\n",
+                (cpuSeconds(getpid()) - ownCpu0) * 100 / secondsSince(start), loadAverage());
     std::printf("logins: %zu, latency p50 %.2f ms, p90 %.2f ms, p99 %.2f ms, max %.2f ms; %d refused or cut off\n",
                 t.loginMs.size(), percentile(t.loginMs, 0.5), percentile(t.loginMs, 0.9), percentile(t.loginMs, 0.99),
                 percentile(t.loginMs, 1.0), t.refusedOrLost);
     std::printf("receive slots still held after everyone stopped talking: %s", held[0] ? held : "no answer\n");
-    std::printf("loss: made %lld, announced %lld, over %d sessions (%d where they differ)\n",
+    std::printf("loss: made %lld, announced %lld, over %d sessions (%d where they differ: %lld more announced, "
+                "%lld fewer); %d sessions closed by the server\n",
                 static_cast<long long>(t.lossMade), static_cast<long long>(t.lossAnnounced), t.sessions,
-                t.sessionsMismatched);
+                t.sessionsMismatched, static_cast<long long>(t.announcedOver), static_cast<long long>(t.announcedUnder),
+                t.sessionsCut);
     close(ask[1]);
     kill(server, SIGKILL);
     waitpid(server, nullptr, 0);
