@@ -137,7 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 5:
                 if (FakeLink* l = pick(in.byte())) l->drain();
                 break;
-            case 6: loopback = !loopback; break;
+            case 6:
+                loopback = !loopback;
+                break;
             case 7: {
                 FakeLink* l = pick(in.byte());
                 const int32_t code = 100 + in.byte() % 24;

@@ -53,7 +53,8 @@ inline PortConfig freePlan(int users) {
         p.ClientUdpBase = base + 2;
         p.ServerUdpBase = base + 10;
         bool ok = p.ServerUdpBase + users < 65536 && portFree(SOCK_STREAM, p.tcpPort());
-        for (int k = 1; ok && k <= users; ++k) ok = portFree(SOCK_DGRAM, p.serverUdpPort(k));
+        for (int k = 1; ok && k <= users; ++k)
+            ok = portFree(SOCK_DGRAM, p.serverUdpPort(k));
         if (ok) return p;
     }
     std::fprintf(stderr, "no free port plan\n");

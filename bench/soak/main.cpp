@@ -5,13 +5,13 @@
 // receive slots still held once everyone stopped talking, and the loss the server announced
 // against the loss the clients made (voice datagrams deliberately left out of a transmission).
 
+#include "../common/Loopback.h"
 #include "core/Framing.h"
 #include "core/Message.h"
 #include "core/Options.h"
 #include "core/Ports.h"
 #include "core/Scramble.h"
 #include "core/ServerRole.h"
-#include "../common/Loopback.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -35,11 +35,11 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kPayload = 65;        // one GSM 6.10 block in WAV49 framing
-constexpr int kBlockMs = 20;        // one voice datagram per block while talking
-constexpr int kTickMs = 100;        // how often each client considers an action
-constexpr int kChannels = 8;        // made by the first client to log in
-constexpr int kLeaveOutEvery = 40;  // one voice datagram in this many is not sent: loss made
+constexpr int kPayload = 65;         // one GSM 6.10 block in WAV49 framing
+constexpr int kBlockMs = 20;         // one voice datagram per block while talking
+constexpr int kTickMs = 100;         // how often each client considers an action
+constexpr int kChannels = 8;         // made by the first client to log in
+constexpr int kLeaveOutEvery = 40;   // one voice datagram in this many is not sent: loss made
 constexpr double kWarmUpShare = 0.2; // share of the run left out of the memory slope
 
 double loadAverage() {
@@ -51,7 +51,9 @@ double loadAverage() {
     return l;
 }
 
-double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+double secondsSince(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
 
 // The server role in a child process. A byte on `ask` asks for the number of receive slots
 // held by logged-in listeners, answered as text on `answer`.
@@ -65,7 +67,8 @@ pid_t spawnSoakServer(const PortConfig& plan, int ask, int answer) {
             for (int32_t l = 1; l <= server.ServerUserCount(); ++l) {
                 const TsUser* u = server.users().at(l);
                 if (!u->Active) continue;
-                for (int32_t s : u->SlotSpeaker) held += s != 0;
+                for (int32_t s : u->SlotSpeaker)
+                    held += s != 0;
             }
             const std::string text = std::to_string(held) + "\n";
             [[maybe_unused]] ssize_t w = write(answer, text.data(), text.size());
@@ -105,7 +108,8 @@ void sendAll(int fd, const QByteArray& bytes) {
     // Control messages are small and the server reads them promptly; a full socket buffer
     // here means the server is stalled, which the figures will show anyway.
     for (int spins = 0; off < bytes.size() && spins < 1000; ++spins) {
-        const ssize_t n = ::send(fd, bytes.constData() + off, static_cast<size_t>(bytes.size() - off), MSG_NOSIGNAL);
+        const ssize_t n =
+            ::send(fd, bytes.constData() + off, static_cast<size_t>(bytes.size() - off), MSG_NOSIGNAL);
         if (n > 0)
             off += n;
         else if (errno != EAGAIN)
@@ -115,7 +119,9 @@ void sendAll(int fd, const QByteArray& bytes) {
     }
 }
 
-void sendMessage(Client& c, const MessageWriter& w) { sendAll(c.tcp, frameMessage(w.bytes())); }
+void sendMessage(Client& c, const MessageWriter& w) {
+    sendAll(c.tcp, frameMessage(w.bytes()));
+}
 
 void closeControl(Client& c, Totals& t) {
     if (c.tcp >= 0) close(c.tcp);
@@ -189,7 +195,9 @@ void readControl(Client& c, Totals& t, bool& channelsMade) {
                 if (!channelsMade) {
                     channelsMade = true;
                     for (int i = 1; i <= kChannels; ++i)
-                        sendMessage(c, MessageWriter(msgAddChannel).Text(tagChannel, QStringLiteral("Room %1").arg(i)));
+                        sendMessage(
+                            c,
+                            MessageWriter(msgAddChannel).Text(tagChannel, QStringLiteral("Room %1").arg(i)));
                 }
             } else if (code == msgPacketLoss && intOf(m, tagUser) == c.index && c.index) {
                 c.announced = intOf(m, tagLostCount);
@@ -276,11 +284,12 @@ int main(int argc, char** argv) {
             const auto now = Clock::now();
             if (now >= nextSample) {
                 rss.emplace_back(secondsSince(start), rssKiB(server));
-                std::printf("  %6.0f s  server RSS %ld KiB  logged in %d  talking %d\n", rss.back().first,
-                            rss.back().second,
-                            static_cast<int>(std::count_if(cs.begin(), cs.end(),
-                                                           [](const Client& c) { return c.state == Client::State::In; })),
-                            talkers);
+                std::printf(
+                    "  %6.0f s  server RSS %ld KiB  logged in %d  talking %d\n", rss.back().first,
+                    rss.back().second,
+                    static_cast<int>(std::count_if(
+                        cs.begin(), cs.end(), [](const Client& c) { return c.state == Client::State::In; })),
+                    talkers);
                 std::fflush(stdout);
                 nextSample += std::chrono::seconds(10);
             }
@@ -319,13 +328,15 @@ int main(int argc, char** argv) {
                         continue;
                     }
                     if (chance(0.01))
-                        sendMessage(c, MessageWriter(msgMoveUser)
-                                           .Int(tagUser, c.index)
-                                           .Int(tagChannelIndex, static_cast<int32_t>(rng() % (kChannels + 1))));
+                        sendMessage(c,
+                                    MessageWriter(msgMoveUser)
+                                        .Int(tagUser, c.index)
+                                        .Int(tagChannelIndex, static_cast<int32_t>(rng() % (kChannels + 1))));
                     if (chance(0.01))
-                        sendMessage(c, MessageWriter(msgListenToggle)
-                                           .Int(tagUser, c.index)
-                                           .Int(tagChannelIndex, static_cast<int32_t>(rng() % (kChannels + 1))));
+                        sendMessage(c,
+                                    MessageWriter(msgListenToggle)
+                                        .Int(tagUser, c.index)
+                                        .Int(tagChannelIndex, static_cast<int32_t>(rng() % (kChannels + 1))));
                     if (!c.talking && talkers < maxTalkers && chance(0.02)) {
                         c.talking = true;
                         ++talkers;
@@ -357,7 +368,8 @@ int main(int argc, char** argv) {
                 if (owner[j].second < 0) {
                     if (c.tcp == pfd[j].fd) readControl(c, t, channelsMade);
                 } else {
-                    while (recv(pfd[j].fd, dg, sizeof dg, 0) > 0) ++t.relayed;
+                    while (recv(pfd[j].fd, dg, sizeof dg, 0) > 0)
+                        ++t.relayed;
                 }
             }
         }
@@ -370,8 +382,10 @@ int main(int argc, char** argv) {
     [[maybe_unused]] ssize_t w = write(ask[1], "s", 1);
     char held[32] = {};
     pollfd ap{answer[0], POLLIN, 0};
-    if (poll(&ap, 1, 5000) > 0) [[maybe_unused]] ssize_t r = read(answer[0], held, sizeof held - 1);
-    for (Client& c : cs) closeControl(c, t);
+    if (poll(&ap, 1, 5000) > 0) [[maybe_unused]]
+        ssize_t r = read(answer[0], held, sizeof held - 1);
+    for (Client& c : cs)
+        closeControl(c, t);
 
     // Memory slope after the warm-up, by least squares, in KiB per minute.
     double sx = 0, sy = 0, sxx = 0, sxy = 0;
@@ -385,22 +399,25 @@ int main(int argc, char** argv) {
         ++n;
     }
     const double slope = n > 1 ? (n * sxy - sx * sy) / (n * sxx - sx * sx) * 60 : 0;
-    std::printf("server RSS slope after %.0f s of warm-up: %.1f KiB/min (%d samples)\n", kWarmUpShare * seconds, slope,
-                n);
-    std::printf("server CPU: %.2f s for %lld relayed datagrams (%lld sent): %.2f us per relayed datagram\n", cpu,
-                static_cast<long long>(t.relayed), static_cast<long long>(t.sent),
+    std::printf("server RSS slope after %.0f s of warm-up: %.1f KiB/min (%d samples)\n",
+                kWarmUpShare * seconds, slope, n);
+    std::printf("server CPU: %.2f s for %lld relayed datagrams (%lld sent): %.2f us per relayed datagram\n",
+                cpu, static_cast<long long>(t.relayed), static_cast<long long>(t.sent),
                 t.relayed ? cpu * 1e6 / static_cast<double>(t.relayed) : 0.0);
     std::printf("this process (all the clients) used %.0f%% of a core; the machine's load average was %.1f\n",
                 (cpuSeconds(getpid()) - ownCpu0) * 100 / secondsSince(start), loadAverage());
-    std::printf("logins: %zu, latency p50 %.2f ms, p90 %.2f ms, p99 %.2f ms, max %.2f ms; %d refused or cut off\n",
-                t.loginMs.size(), percentile(t.loginMs, 0.5), percentile(t.loginMs, 0.9), percentile(t.loginMs, 0.99),
-                percentile(t.loginMs, 1.0), t.refusedOrLost);
-    std::printf("receive slots still held after everyone stopped talking: %s", held[0] ? held : "no answer\n");
-    std::printf("loss: made %lld, announced %lld, over %d sessions (%d where they differ: %lld more announced, "
-                "%lld fewer); %d sessions closed by the server\n",
-                static_cast<long long>(t.lossMade), static_cast<long long>(t.lossAnnounced), t.sessions,
-                t.sessionsMismatched, static_cast<long long>(t.announcedOver), static_cast<long long>(t.announcedUnder),
-                t.sessionsCut);
+    std::printf(
+        "logins: %zu, latency p50 %.2f ms, p90 %.2f ms, p99 %.2f ms, max %.2f ms; %d refused or cut off\n",
+        t.loginMs.size(), percentile(t.loginMs, 0.5), percentile(t.loginMs, 0.9), percentile(t.loginMs, 0.99),
+        percentile(t.loginMs, 1.0), t.refusedOrLost);
+    std::printf("receive slots still held after everyone stopped talking: %s",
+                held[0] ? held : "no answer\n");
+    std::printf(
+        "loss: made %lld, announced %lld, over %d sessions (%d where they differ: %lld more announced, "
+        "%lld fewer); %d sessions closed by the server\n",
+        static_cast<long long>(t.lossMade), static_cast<long long>(t.lossAnnounced), t.sessions,
+        t.sessionsMismatched, static_cast<long long>(t.announcedOver),
+        static_cast<long long>(t.announcedUnder), t.sessionsCut);
     close(ask[1]);
     kill(server, SIGKILL);
     waitpid(server, nullptr, 0);

@@ -10,11 +10,13 @@ Admission::Key Admission::keyOf(const QHostAddress& source) {
     const quint32 a = source.toIPv4Address(&v4);
     if (v4) {
         k[10] = k[11] = 0xff;
-        for (int i = 0; i < 4; ++i) k[static_cast<size_t>(12 + i)] = static_cast<uint8_t>(a >> (24 - 8 * i));
+        for (int i = 0; i < 4; ++i)
+            k[static_cast<size_t>(12 + i)] = static_cast<uint8_t>(a >> (24 - 8 * i));
         return k;
     }
     const Q_IPV6ADDR v6 = source.toIPv6Address();
-    for (size_t i = 0; i < 8; ++i) k[i] = v6[static_cast<int>(i)];
+    for (size_t i = 0; i < 8; ++i)
+        k[i] = v6[static_cast<int>(i)];
     return k;
 }
 
@@ -33,7 +35,8 @@ bool Admission::attempt(const QHostAddress& source, qint64 now) {
     Source& s = it->second;
     s.lastSeen = now;
     if (now < s.bannedUntil) return false;
-    while (!s.attempts.empty() && now - s.attempts.front() >= kWindowMs) s.attempts.pop_front();
+    while (!s.attempts.empty() && now - s.attempts.front() >= kWindowMs)
+        s.attempts.pop_front();
     s.attempts.push_back(now);
     if (static_cast<int>(s.attempts.size()) > kAttempts) {
         s.bannedUntil = now + kBanMs;

@@ -20,17 +20,29 @@ TcpControlLink::TcpControlLink(QTcpSocket* socket, QObject* parent) : ControlLin
     });
 }
 
-QHostAddress TcpControlLink::peer() const { return socket_->peerAddress(); }
+QHostAddress TcpControlLink::peer() const {
+    return socket_->peerAddress();
+}
 
-bool TcpControlLink::isOpen() const { return socket_->state() == QAbstractSocket::ConnectedState; }
+bool TcpControlLink::isOpen() const {
+    return socket_->state() == QAbstractSocket::ConnectedState;
+}
 
-qint64 TcpControlLink::unsent() const { return socket_->bytesToWrite(); }
+qint64 TcpControlLink::unsent() const {
+    return socket_->bytesToWrite();
+}
 
-void TcpControlLink::write(const QByteArray& bytes) { socket_->write(bytes); }
+void TcpControlLink::write(const QByteArray& bytes) {
+    socket_->write(bytes);
+}
 
-QByteArray TcpControlLink::takeReceived() { return socket_->readAll(); }
+QByteArray TcpControlLink::takeReceived() {
+    return socket_->readAll();
+}
 
-void TcpControlLink::close() { socket_->disconnectFromHost(); }
+void TcpControlLink::close() {
+    socket_->disconnectFromHost();
+}
 
 void TcpControlLink::abort() {
     const bool wasOpen = !closedSent_;

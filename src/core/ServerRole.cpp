@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QUdpSocket>
 #include <algorithm>
-#include <chrono>
 
 namespace korvel {
 
@@ -100,10 +99,7 @@ ServerRole::ServerRole(const Options& options, const PortConfig& ports, std::fun
     : QObject(parent), options_(options), ports_(ports), loopbackMode_(std::move(loopbackMode)),
       tcp_(new QTcpServer(this)) {
     if (!loopbackMode_) loopbackMode_ = [] { return false; };
-    now_ = [] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    };
+    now_ = [] { return MonotonicMs(); };
     connections_.resize(1);
     datagram_.resize(kDatagramBuffer);
     // A crowd connecting at once waits in the system's queue rather than being turned away
@@ -511,7 +507,8 @@ bool ServerRole::mayBroadcast(int32_t k) {
     Connection* c = connection(k);
     if (!c) return true; // a dispatch without a connection (tests) is not limited
     const qint64 now = now_();
-    c->broadcasts = std::min<double>(kBroadcastBurst, c->broadcasts + double(now - c->broadcastsAt) * kBroadcastPerSecond / 1000.0);
+    const double earned = double(now - c->broadcastsAt) * kBroadcastPerSecond / 1000.0;
+    c->broadcasts = std::min<double>(kBroadcastBurst, c->broadcasts + earned);
     c->broadcastsAt = now;
     if (c->broadcasts < 1) return false;
     c->broadcasts -= 1;

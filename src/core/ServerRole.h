@@ -60,8 +60,8 @@ public:
     static constexpr int kMaxUnauthenticatedPerSource = 4;
 
     // Requests that make the server send to others (talk marks, mutes, channel and move
-    // requests, drops, phrases, logging in again): one connection may make kBroadcastBurst at once and
-    // kBroadcastPerSecond after that; the excess is dropped. Talk marks and mutes are passed
+    // requests, drops, phrases, logging in again): one connection may make kBroadcastBurst at
+    // once and kBroadcastPerSecond after that; the excess is dropped. Talk marks and mutes are passed
     // on as they came only up to kMaxForwarded bytes (a client's are 24).
     static constexpr int kBroadcastBurst = 200;
     static constexpr int kBroadcastPerSecond = 50;

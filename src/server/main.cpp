@@ -5,12 +5,12 @@
 #include "core/Options.h"
 #include "core/Ports.h"
 #include "core/ServerRole.h"
+#include "platform/TickCount.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -102,10 +102,7 @@ int main(int argc, char** argv) {
     ServerRole server(options, ports, [&loopbackMode] { return loopbackMode; });
     // Every event a peer causes counts against that peer's address, so nothing a peer sends
     // can fill the disk of a service.
-    LogLimiter log(out, [] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    });
+    LogLimiter log(out, [] { return korvel::MonotonicMs(); });
     QTimer logFlush;
     QObject::connect(&logFlush, &QTimer::timeout, [&log] { log.flush(); });
     logFlush.start(1000);

@@ -746,7 +746,8 @@ private slots:
         QSignalSpy added(f.server.get(), &ServerRole::channelAdded);
         constexpr int n = 65;
         for (int i = 0; i < n; ++i)
-            a.send(MessageWriter(msgAddChannel).Text(tagChannel, QString::number(i) + QString(65000, QLatin1Char('n'))));
+            a.send(MessageWriter(msgAddChannel)
+                       .Text(tagChannel, QString::number(i) + QString(65000, QLatin1Char('n'))));
         QTRY_COMPARE_WITH_TIMEOUT(added.size(), n, 20000);
         ServerTestClient& b = f.add();
         b.login(QStringLiteral("Newcomer"));
@@ -905,7 +906,8 @@ private slots:
         f.now += 60000;
         QByteArray says;
         for (int i = 0; i < ServerRole::kBroadcastBurst + 50; ++i)
-            says += frameMessage(MessageWriter(msgSay).Int(tagUser, 2).Text(tagText, QString(1000, QLatin1Char('s'))).bytes());
+            says += frameMessage(
+                MessageWriter(msgSay).Int(tagUser, 2).Text(tagText, QString(1000, QLatin1Char('s'))).bytes());
         flooder.sendRaw(says);
         QVERIFY(sync());
         QCOMPARE(other.codes().count(msgSay), ServerRole::kBroadcastBurst);
@@ -914,7 +916,8 @@ private slots:
         const qsizetype infos = other.codes().count(msgUserInfo);
         QByteArray logins;
         for (int i = 0; i < ServerRole::kBroadcastBurst + 50; ++i)
-            logins += frameMessage(MessageWriter(msgLogin).Text(tagName, QStringLiteral("F")).Int(tagVersionMajor, 1).bytes());
+            logins += frameMessage(
+                MessageWriter(msgLogin).Text(tagName, QStringLiteral("F")).Int(tagVersionMajor, 1).bytes());
         flooder.sendRaw(logins);
         QVERIFY(sync());
         QCOMPARE(other.codes().count(msgUserInfo) - infos, qsizetype(ServerRole::kBroadcastBurst));
