@@ -981,7 +981,12 @@ private slots:
         auto tryOnce = [&] {
             ServerTestClient& c = f.add(flood);
             c.login(QStringLiteral("Guess"), QStringLiteral("guess"));
-            const bool answered = c.waitFor(msgPasswordRequired, 2000) != nullptr;
+            // Answered, or turned away: a refused connection is reset before it is read.
+            QElapsedTimer t;
+            t.start();
+            while (c.codes().count(msgPasswordRequired) == 0 && c.connected() && t.elapsed() < 10000)
+                QTest::qWait(5);
+            const bool answered = c.codes().count(msgPasswordRequired) > 0;
             c.socket().abort();
             return answered;
         };
