@@ -246,19 +246,21 @@ int main() {
     // Resident memory of the server role as users log in: 1, 100 and 1 000 of them.
     const pid_t relay = spawnRoleRelay(plan);
     std::vector<Login> logins;
-    std::printf("server resident memory:");
+    std::printf("server resident memory, and how long the last login took to its welcome:\n");
     for (int target : {1, 100, 1000}) {
+        double lastMs = 0;
         while (static_cast<int>(logins.size()) < target) {
             const int i = static_cast<int>(logins.size());
+            const auto t0 = Clock::now();
             logins.push_back(login(clientIp(i), plan, QStringLiteral("user%1").arg(i)));
+            lastMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             drain(logins);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         drain(logins);
-        std::printf(" %ld KiB with %d,", rssKiB(relay), target);
+        std::printf("  %4d logged-in users: %ld KiB, login %.2f ms\n", target, rssKiB(relay), lastMs);
         std::fflush(stdout);
     }
-    std::printf(" logged-in users\n");
     stop(relay);
     for (const Login& l : logins) close(l.fd);
     return 0;
