@@ -25,6 +25,15 @@ static_assert(ServerRole::kMaxConnections * kUserInfoBytes + ServerRole::kMaxCha
                   < ServerRole::kMaxUnsent / 2,
               "the login burst must fit the unsent limit with room to spare");
 
+// A budget that refills at `perSecond` up to `burst`; true when one more was in it.
+bool spend(double& left, qint64& at, qint64 now, int burst, int perSecond) {
+    left = std::min<double>(burst, left + double(now - at) * perSecond / 1000.0);
+    at = now;
+    if (left < 1) return false;
+    left -= 1;
+    return true;
+}
+
 // Names and phrases come from peers; what is kept and passed on is clipped.
 QString clipped(const QString& text, qsizetype max) { return text.size() > max ? text.left(max) : text; }
 // How long a closing connection may take to hand over its last bytes.
@@ -227,6 +236,8 @@ int32_t ServerRole::AcceptLink(ControlLink* link) {
     c.refusals = 0;
     c.broadcasts = kBroadcastBurst;
     c.broadcastsAt = now;
+    c.voice = kVoiceBurst;
+    c.voiceAt = now;
     connect(link, &ControlLink::received, this, [this, k, link] { onReadyRead(k, link); });
     connect(link, &ControlLink::closed, this, [this, k, link] { onDisconnected(k, link); });
     ConnectionAccepted(k);
@@ -361,7 +372,7 @@ void ServerRole::onVoiceReady(int32_t s) {
         QHostAddress from;
         const qint64 n = port->readDatagram(datagram_.data(), datagram_.size(), &from, nullptr);
         if (n < 0) break;
-        const Connection* c = connection(s);
+        Connection* c = connection(s);
         if (!c) continue;
         // Only the host of the user's own control connection speaks for that user.
         bool fromV4 = false;
@@ -369,6 +380,7 @@ void ServerRole::onVoiceReady(int32_t s) {
         const bool sameHost = c->peerV4 ? (fromV4 && fromAddr == c->peerV4)
                                         : from.isEqual(c->peer, QHostAddress::TolerantConversion);
         if (!sameHost || n > kMaxDatagram) continue;
+        if (!spend(c->voice, c->voiceAt, now_(), kVoiceBurst, kVoicePerSecond)) continue;
         RelayDatagram(s, datagram_.constData(), n);
         u = users_.at(s);
         if (!u || u->VoicePort.get() != port) return;
@@ -506,13 +518,7 @@ QHostAddress ServerRole::peerOf(int32_t k) const {
 bool ServerRole::mayBroadcast(int32_t k) {
     Connection* c = connection(k);
     if (!c) return true; // a dispatch without a connection (tests) is not limited
-    const qint64 now = now_();
-    const double earned = double(now - c->broadcastsAt) * kBroadcastPerSecond / 1000.0;
-    c->broadcasts = std::min<double>(kBroadcastBurst, c->broadcasts + earned);
-    c->broadcastsAt = now;
-    if (c->broadcasts < 1) return false;
-    c->broadcasts -= 1;
-    return true;
+    return spend(c->broadcasts, c->broadcastsAt, now_(), kBroadcastBurst, kBroadcastPerSecond);
 }
 
 void ServerRole::DispatchFromUser(const QByteArray& message, int32_t k) {

@@ -49,6 +49,11 @@ public:
     // Datagrams one voice port relays before the event loop runs again, so a flood on the
     // voice ports never starves the control connections.
     static constexpr int kVoiceBatch = 32;
+    // Datagrams one user may have relayed: kVoiceBurst at once (what piles up while a client
+    // stalls) and kVoicePerSecond after that, several times what any codec sends; the excess
+    // is dropped before it costs a send per listener.
+    static constexpr int kVoiceBurst = 250;
+    static constexpr int kVoicePerSecond = 250;
 
     // Connections that have not logged in: each has kLoginDeadlineMs to do so and at most
     // kMaxRefusals refused logins; there are at most kMaxUnauthenticated of them (the oldest
@@ -147,6 +152,8 @@ private:
         int refusals = 0;
         double broadcasts = kBroadcastBurst; // what the connection may still ask of everyone
         qint64 broadcastsAt = 0;
+        double voice = kVoiceBurst; // datagrams the user may still have relayed
+        qint64 voiceAt = 0;
     };
 
     void onNewConnection();

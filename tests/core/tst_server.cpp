@@ -547,6 +547,34 @@ private slots:
         QCOMPARE(loss.size(), 0);
     }
 
+    // One user's datagrams are relayed up to a rate: a flood is dropped before it costs a
+    // send per listener, and the allowance comes back with time.
+    void voiceFloodIsHeldToARate() {
+        Fixture f;
+        QVERIFY(f.start());
+        ServerTestClient& l = f.join(QStringLiteral("L"));
+        ServerTestClient& s = f.join(QStringLiteral("S"));
+        QVERIFY(l.openVoice() && s.openVoice());
+        s.sendDatagram("CMDBOL");
+        const TsUser& su = *f.server->users().at(2);
+        QTRY_COMPARE_WITH_TIMEOUT(f.server->users().at(1)->SlotSpeaker[0], 2, 5000);
+        // Paced in steps the voice port's buffer holds; the clock stands still meanwhile.
+        const int step = 50;
+        for (int sent = 0; sent < ServerRole::kVoiceBurst + step; sent += step) {
+            for (int i = 0; i < step; ++i) s.sendDatagram("v");
+            const int expected = std::min(sent + step, ServerRole::kVoiceBurst - 1); // the start marker counted
+            QTRY_COMPARE_WITH_TIMEOUT(su.Received, expected, 5000);
+        }
+        QTest::qWait(50);
+        QCOMPARE(su.Received, ServerRole::kVoiceBurst - 1);
+        QVERIFY(waitSlot(l, 0, ServerRole::kVoiceBurst - 1));
+        f.now += 1000 * step / ServerRole::kVoicePerSecond;
+        for (int i = 0; i < step + 10; ++i) s.sendDatagram("w");
+        QTRY_COMPARE_WITH_TIMEOUT(su.Received, ServerRole::kVoiceBurst - 1 + step, 5000);
+        QTest::qWait(50);
+        QCOMPARE(su.Received, ServerRole::kVoiceBurst - 1 + step);
+    }
+
     void framingSplitAndJoined() {
         Fixture f;
         QVERIFY(f.start());
