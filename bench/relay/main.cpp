@@ -15,6 +15,7 @@
 #include "core/Scramble.h"
 #include "core/ServerRole.h"
 #include "forwarder.h"
+#include "../common/Loopback.h"
 
 #include <QCoreApplication>
 #include <arpa/inet.h>
@@ -34,6 +35,7 @@
 #include <vector>
 
 using namespace korvel;
+using namespace korvel::bench;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -42,53 +44,8 @@ constexpr int kWindow = 3;
 constexpr int kPayload = 65; // one GSM 6.10 block in WAV49 framing
 constexpr double kSeconds = 2.0;
 
-sockaddr_in inet(const std::string& ip, uint16_t port) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    inet_pton(AF_INET, ip.c_str(), &a.sin_addr);
-    return a;
-}
-
-std::string clientIp(int i) { return "127.0." + std::to_string((i + 2) / 256) + "." + std::to_string((i + 2) % 256); }
-
-bool portFree(int type, uint16_t port) {
-    const int fd = socket(AF_INET, type, 0);
-    const sockaddr_in a = inet("0.0.0.0", port);
-    const bool ok = bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
-    close(fd);
-    return ok;
-}
-
-PortConfig freePlan(int users) {
-    std::mt19937 rng(static_cast<unsigned>(getpid()) ^ static_cast<unsigned>(time(nullptr)));
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        const int base = 20000 + static_cast<int>(rng() % 600) * 64;
-        PortConfig p;
-        p.TcpPort = base;
-        p.ClientUdpBase = base + 2;
-        p.ServerUdpBase = base + 10;
-        bool ok = portFree(SOCK_STREAM, p.tcpPort());
-        for (int k = 1; ok && k <= users; ++k) ok = portFree(SOCK_DGRAM, p.serverUdpPort(k));
-        if (ok) return p;
-    }
-    std::fprintf(stderr, "no free port plan\n");
-    std::exit(1);
-}
-
 pid_t spawnRoleRelay(const PortConfig& plan) {
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    int argc = 1;
-    char name[] = "bench_relay";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
-    Options options;
-    PortConfig ports = plan;
-    ServerRole server(options, ports, [] { return false; });
-    if (!server.StartServer().isEmpty()) _exit(2);
-    app.exec();
-    _exit(0);
+    return spawnServer(plan, [](ServerRole&) {});
 }
 
 pid_t spawnPlainRelay(const PortConfig& plan, const std::vector<sockaddr_in>& dests) {
@@ -102,35 +59,6 @@ pid_t spawnPlainRelay(const PortConfig& plan, const std::vector<sockaddr_in>& de
 void stop(pid_t pid) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-}
-
-double cpuSeconds(pid_t pid) {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/stat", pid);
-    FILE* f = std::fopen(path, "r");
-    if (!f) return 0;
-    char buf[1024] = {};
-    const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
-    std::fclose(f);
-    buf[n] = 0;
-    const char* p = std::strrchr(buf, ')');
-    unsigned long utime = 0, stime = 0;
-    // After the name: state, then fields 4..13, then utime (14) and stime (15).
-    if (p) std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime);
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-long rssKiB(pid_t pid) {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/status", pid);
-    FILE* f = std::fopen(path, "r");
-    if (!f) return -1;
-    char line[256];
-    long kib = -1;
-    while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, "VmRSS: %ld", &kib) == 1) break;
-    std::fclose(f);
-    return kib;
 }
 
 // A logged-in control connection, made with plain sockets.
@@ -285,7 +213,8 @@ Result runPlain(const PortConfig& plan, int n, int speakerFd, const std::vector<
 
 int main() {
     signal(SIGPIPE, SIG_IGN);
-    const PortConfig plan = freePlan(101);
+    raiseFileLimit();
+    const PortConfig plan = freePlan(1001);
     std::printf("relay benchmark: one speaker, N listeners, %d-byte datagrams, window %d, %.0f s per run\n",
                 kPayload, kWindow, kSeconds);
     std::printf("%4s  %14s %14s %6s   %14s %14s %6s   %s\n", "N", "role dg/s", "plain dg/s", "ratio",
@@ -314,21 +243,24 @@ int main() {
         for (int fd : listeners) close(fd);
     }
 
-    // Resident memory of the server role with 100 logged-in users.
+    // Resident memory of the server role as users log in: 1, 100 and 1 000 of them.
     const pid_t relay = spawnRoleRelay(plan);
     std::vector<Login> logins;
-    logins.push_back(login(clientIp(0), plan, QStringLiteral("user0")));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const long before = rssKiB(relay);
-    for (int i = 1; i < 100; ++i) {
-        logins.push_back(login(clientIp(i), plan, QStringLiteral("user%1").arg(i)));
+    std::printf("server resident memory, and how long the last login took to its welcome:\n");
+    for (int target : {1, 100, 1000}) {
+        double lastMs = 0;
+        while (static_cast<int>(logins.size()) < target) {
+            const int i = static_cast<int>(logins.size());
+            const auto t0 = Clock::now();
+            logins.push_back(login(clientIp(i), plan, QStringLiteral("user%1").arg(i)));
+            lastMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            drain(logins);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         drain(logins);
+        std::printf("  %4d logged-in users: %ld KiB, login %.2f ms\n", target, rssKiB(relay), lastMs);
+        std::fflush(stdout);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    drain(logins);
-    const long after = rssKiB(relay);
-    std::printf("server resident memory: %ld KiB with 1 user, %ld KiB with %zu logged-in users\n", before, after,
-                logins.size());
     stop(relay);
     for (const Login& l : logins) close(l.fd);
     return 0;

@@ -6,12 +6,10 @@
 
 namespace korvel {
 
-bool Hears(const TsUser& listener, const TsUser& speaker) {
-    // Entries past the speaker's talk array read as 0, so the shorter array bounds the walk.
-    const int32_t n = std::min(listener.Listens.length(), speaker.Talks.length());
-    for (int32_t c = 0; c < n; ++c)
-        if (listener.Listens.get(c) && speaker.Talks.get(c)) return true;
-    return false;
+bool Hears(const TsUser& listener, const TsUser& speaker) { return listener.Listens.intersects(speaker.Talks); }
+
+int32_t HearingCost(const TsUser& listener, const TsUser& speaker) {
+    return std::min(listener.Listens.words(), speaker.Talks.words()) + 1;
 }
 
 std::vector<int32_t> Candidates(const TsUserTable& users, int32_t speaker, bool loopback) {

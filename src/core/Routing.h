@@ -12,6 +12,8 @@ namespace korvel {
 
 // True when some channel is listened to by `listener` and talked into by `speaker`.
 bool Hears(const TsUser& listener, const TsUser& speaker);
+// The steps Hears takes for this pair; bounded by the channel table, not by what peers sent.
+int32_t HearingCost(const TsUser& listener, const TsUser& speaker);
 
 // Every active user that hears `speaker`, in index order. The speaker is among them only in
 // loopback mode, when the hosting copy wants to hear itself.

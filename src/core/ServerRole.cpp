@@ -16,8 +16,26 @@ namespace korvel {
 namespace {
 
 // A peer that stops reading while others keep talking would make its send queue grow without
-// end; past this much unsent data the connection is given up.
-constexpr qint64 kMaxUnsent = qint64(4) * 1024 * 1024;
+// end; past ServerRole::kMaxUnsent the connection is given up. What a newcomer is sent at login
+// alone (a user info per connection, a channel per index, each with the longest name kept)
+// stays well below it.
+constexpr qint64 kUserInfoBytes = 4 * 12 + 3 * 4 + 1 + ServerRole::kMaxNameLength + 3;
+constexpr qint64 kChannelBytes = 4 * 8 + ServerRole::kMaxNameLength + 3;
+static_assert(ServerRole::kMaxConnections * kUserInfoBytes + ServerRole::kMaxChannels * kChannelBytes
+                  < ServerRole::kMaxUnsent / 2,
+              "the login burst must fit the unsent limit with room to spare");
+
+// A budget that refills at `perSecond` up to `burst`; true when one more was in it.
+bool spend(double& left, qint64& at, qint64 now, int burst, int perSecond) {
+    left = std::min<double>(burst, left + double(now - at) * perSecond / 1000.0);
+    at = now;
+    if (left < 1) return false;
+    left -= 1;
+    return true;
+}
+
+// Names and phrases come from peers; what is kept and passed on is clipped.
+QString clipped(const QString& text, qsizetype max) { return text.size() > max ? text.left(max) : text; }
 // How long a closing connection may take to hand over its last bytes.
 constexpr int kCloseGraceMs = 3000;
 
@@ -64,7 +82,7 @@ IndexText readIndexText(const QByteArray& message, int32_t indexTag) {
         if (tag == indexTag)
             v.index = r.ReadInt();
         else if (tag == tagText)
-            v.text = r.ReadText();
+            v.text = clipped(r.ReadText(), ServerRole::kMaxSayLength);
         else
             return false;
         return true;
@@ -90,24 +108,34 @@ ServerRole::ServerRole(const Options& options, const PortConfig& ports, std::fun
     : QObject(parent), options_(options), ports_(ports), loopbackMode_(std::move(loopbackMode)),
       tcp_(new QTcpServer(this)) {
     if (!loopbackMode_) loopbackMode_ = [] { return false; };
+    now_ = [] { return MonotonicMs(); };
     connections_.resize(1);
     datagram_.resize(kDatagramBuffer);
+    // A crowd connecting at once waits in the system's queue rather than being turned away
+    // there before the ban and the caps can tell people from a flood.
+    tcp_->setListenBacklogSize(4096);
     connect(tcp_, &QTcpServer::newConnection, this, &ServerRole::onNewConnection);
+    deadlines_ = new QTimer(this);
+    deadlines_->setInterval(1000);
+    connect(deadlines_, &QTimer::timeout, this, &ServerRole::CheckDeadlines);
 }
 
 ServerRole::~ServerRole() {
     for (Connection& c : connections_) {
-        if (!c.socket) continue;
-        disconnect(c.socket, nullptr, this, nullptr);
-        c.socket->abort();
-        delete c.socket;
+        if (!c.link) continue;
+        disconnect(c.link, nullptr, this, nullptr);
+        c.link->abort();
+        delete c.link;
     }
 }
+
+void ServerRole::setClock(std::function<qint64()> now) { now_ = std::move(now); }
 
 QString ServerRole::StartServer() {
     if (tcp_->isListening()) return {};
     if (!tcp_->listen(QHostAddress::Any, ports_.tcpPort()))
         return QStringLiteral("Cannot listen on port %1: %2").arg(ports_.tcpPort()).arg(tcp_->errorString());
+    deadlines_->start();
     emit runningChanged(true);
     return {};
 }
@@ -116,12 +144,13 @@ void ServerRole::StopServer() {
     // Each logged-in user's removal goes out to those still connected before their own
     // connection closes, so the last ones hear about everyone before them.
     for (int32_t k = 1; k < static_cast<int32_t>(connections_.size()); ++k) {
-        if (!connections_[static_cast<size_t>(k)].socket) continue;
+        if (!connections_[static_cast<size_t>(k)].link) continue;
         ConnectionClosed(k);
         CloseConnection(k);
     }
     const bool was = tcp_->isListening();
     tcp_->close();
+    deadlines_->stop();
     if (was) emit runningChanged(false);
 }
 
@@ -129,14 +158,26 @@ bool ServerRole::isRunning() const { return tcp_->isListening(); }
 
 int ServerRole::openConnections() const {
     int n = 0;
-    for (const Connection& c : connections_) n += c.socket ? 1 : 0;
+    for (const Connection& c : connections_) n += c.link ? 1 : 0;
+    return n;
+}
+
+bool ServerRole::loggedIn(int32_t k) const {
+    const TsUser* u = users_.at(k);
+    return u && u->Active;
+}
+
+int ServerRole::unauthenticatedConnections() const {
+    int n = 0;
+    for (int32_t k = 1; k < static_cast<int32_t>(connections_.size()); ++k)
+        n += connections_[static_cast<size_t>(k)].link && !loggedIn(k) ? 1 : 0;
     return n;
 }
 
 ServerRole::Connection* ServerRole::connection(int32_t k) {
     if (k < 1 || static_cast<size_t>(k) >= connections_.size()) return nullptr;
     Connection* c = &connections_[static_cast<size_t>(k)];
-    return c->socket ? c : nullptr;
+    return c->link ? c : nullptr;
 }
 
 TsUser* ServerRole::requestedUser(int32_t u) {
@@ -147,28 +188,73 @@ TsUser* ServerRole::requestedUser(int32_t u) {
 // --- connections ---------------------------------------------------------------------------
 
 void ServerRole::onNewConnection() {
-    while (QTcpSocket* sock = tcp_->nextPendingConnection()) {
-        sock->setParent(this);
-        // Connection numbers are reused: the lowest free one from 1.
-        int32_t k = 1;
-        while (static_cast<size_t>(k) < connections_.size() && connections_[static_cast<size_t>(k)].socket) ++k;
-        if (k > kMaxTableIndex || !users_.grow(k)) {
-            sock->abort();
-            sock->deleteLater();
-            continue;
-        }
-        if (static_cast<size_t>(k) >= connections_.size()) connections_.resize(static_cast<size_t>(k) + 1);
-        Connection& c = connections_[static_cast<size_t>(k)];
-        c.socket = sock;
-        c.peer = plainAddress(sock->peerAddress());
-        bool v4 = false;
-        c.peerV4 = c.peer.toIPv4Address(&v4);
-        if (!v4) c.peerV4 = 0;
-        connect(sock, &QTcpSocket::readyRead, this, [this, k, sock] { onReadyRead(k, sock); });
-        connect(sock, &QTcpSocket::disconnected, this, [this, k, sock] { onDisconnected(k, sock); });
-        ConnectionAccepted(k);
-        if (sock->state() != QAbstractSocket::ConnectedState) onDisconnected(k, sock);
+    while (QTcpSocket* sock = tcp_->nextPendingConnection()) AcceptLink(new TcpControlLink(sock, this));
+}
+
+int32_t ServerRole::AcceptLink(ControlLink* link) {
+    link->setParent(this);
+    const QHostAddress peer = plainAddress(link->peer());
+    const qint64 now = now_();
+    auto refuse = [link] {
+        link->disconnect();
+        link->abort();
+        link->deleteLater();
+        return 0;
+    };
+    if (!admission_.attempt(peer, now)) return refuse();
+
+    // Connections that have not logged in: a source past its share is refused; past the
+    // total, the one that has waited longest gives way, so a crowd of idle connections from
+    // many sources cannot keep a person out.
+    int fromPeer = 0;
+    int32_t oldest = 0;
+    int waiting = 0;
+    for (int32_t j = 1; j < static_cast<int32_t>(connections_.size()); ++j) {
+        const Connection& o = connections_[static_cast<size_t>(j)];
+        if (!o.link || loggedIn(j)) continue;
+        ++waiting;
+        if (Admission::keyOf(o.peer) == Admission::keyOf(peer)) ++fromPeer;
+        if (!oldest || o.acceptedAt < connections_[static_cast<size_t>(oldest)].acceptedAt) oldest = j;
     }
+    if (fromPeer >= kMaxUnauthenticatedPerSource) return refuse();
+    if (waiting >= kMaxUnauthenticated && oldest) {
+        if (ControlLink* old = connections_[static_cast<size_t>(oldest)].link) old->abort();
+    }
+
+    // Connection numbers are reused: the lowest free one from 1.
+    int32_t k = 1;
+    while (static_cast<size_t>(k) < connections_.size() && connections_[static_cast<size_t>(k)].link) ++k;
+    if (k > kMaxConnections || !users_.grow(k)) return refuse();
+    if (static_cast<size_t>(k) >= connections_.size()) connections_.resize(static_cast<size_t>(k) + 1);
+    Connection& c = connections_[static_cast<size_t>(k)];
+    c.link = link;
+    c.peer = peer;
+    bool v4 = false;
+    c.peerV4 = c.peer.toIPv4Address(&v4);
+    if (!v4) c.peerV4 = 0;
+    c.acceptedAt = now;
+    c.refusals = 0;
+    c.broadcasts = kBroadcastBurst;
+    c.broadcastsAt = now;
+    c.voice = kVoiceBurst;
+    c.voiceAt = now;
+    connect(link, &ControlLink::received, this, [this, k, link] { onReadyRead(k, link); });
+    connect(link, &ControlLink::closed, this, [this, k, link] { onDisconnected(k, link); });
+    ConnectionAccepted(k);
+    if (!link->isOpen()) {
+        onDisconnected(k, link);
+        return 0;
+    }
+    return k;
+}
+
+void ServerRole::CheckDeadlines() {
+    const qint64 now = now_();
+    for (int32_t k = 1; k < static_cast<int32_t>(connections_.size()); ++k) {
+        const Connection& c = connections_[static_cast<size_t>(k)];
+        if (c.link && !loggedIn(k) && now - c.acceptedAt >= kLoginDeadlineMs) c.link->abort();
+    }
+    admission_.prune(now);
 }
 
 void ServerRole::ConnectionAccepted(int32_t k) {
@@ -178,34 +264,34 @@ void ServerRole::ConnectionAccepted(int32_t k) {
     for (int32_t& s : u->SlotSpeaker) s = 0;
 }
 
-void ServerRole::onReadyRead(int32_t k, QTcpSocket* sock) {
+void ServerRole::onReadyRead(int32_t k, ControlLink* link) {
     Connection* c = connection(k);
-    if (!c || c->socket != sock) return;
-    const QByteArray bytes = sock->readAll();
+    if (!c || c->link != link) return;
+    const QByteArray bytes = link->takeReceived();
     // A closing connection (dropped, or the server stopping) is not listened to any more.
-    if (sock->state() != QAbstractSocket::ConnectedState) return;
+    if (!link->isOpen()) return;
     const QList<QByteArray> messages = c->frames.append(bytes);
     const bool overflowed = c->frames.overflowed();
     for (const QByteArray& m : messages) {
         DispatchFromUser(m, k);
         // A handler may have closed this very connection.
         c = connection(k);
-        if (!c || c->socket != sock || sock->state() != QAbstractSocket::ConnectedState) return;
+        if (!c || c->link != link || !link->isOpen()) return;
     }
-    if (overflowed) sock->abort();
+    if (overflowed) link->abort();
 }
 
-void ServerRole::onDisconnected(int32_t k, QTcpSocket* sock) {
+void ServerRole::onDisconnected(int32_t k, ControlLink* link) {
     Connection* c = connection(k);
-    if (!c || c->socket != sock) return;
+    if (!c || c->link != link) return;
     ConnectionClosed(k);
     c = connection(k);
-    if (c && c->socket == sock) {
-        c->socket = nullptr;
+    if (c && c->link == link) {
+        c->link = nullptr;
         c->frames.clear();
     }
-    disconnect(sock, nullptr, this, nullptr);
-    sock->deleteLater();
+    disconnect(link, nullptr, this, nullptr);
+    link->deleteLater();
 }
 
 void ServerRole::ConnectionClosed(int32_t k) {
@@ -215,18 +301,17 @@ void ServerRole::ConnectionClosed(int32_t k) {
     const QString name = u->Name;
     for (int32_t a = 1; a <= users_.count(); ++a)
         if (users_.at(a)->Active) SendUserRemoved(k, a);
-    ReleasePorts(*users_.at(k));
+    ReleaseUser(k);
     emit userDeparted(k, name);
 }
 
 void ServerRole::CloseConnection(int32_t k) {
     Connection* c = connection(k);
     if (!c) return;
-    QPointer<QTcpSocket> sock = c->socket;
+    QPointer<ControlLink> link = c->link;
     // Bytes already queued (the user's own removal, for one) still go out before the close.
-    sock->disconnectFromHost();
-    if (sock && sock->state() != QAbstractSocket::UnconnectedState)
-        QTimer::singleShot(kCloseGraceMs, sock, [sock] { sock->abort(); });
+    link->close();
+    if (link) QTimer::singleShot(kCloseGraceMs, link, [link] { link->abort(); });
 }
 
 // --- datagram ports ------------------------------------------------------------------------
@@ -244,9 +329,19 @@ void ServerRole::ReleasePorts(TsUser& user) {
     drop(user.VoicePort);
 }
 
+void ServerRole::ReleaseUser(int32_t k) {
+    ReleasePorts(*users_.at(k));
+    // A speaker who leaves can send no end marker: the slots it held would stay taken until
+    // evicted, and the next user given its number would speak through them unannounced.
+    for (int32_t l = 1; l <= users_.count(); ++l)
+        for (int32_t& speaker : users_.at(l)->SlotSpeaker)
+            if (speaker == k) speaker = 0;
+}
+
 void ServerRole::MakePorts(int32_t k) {
     TsUser& u = *users_.at(k);
     ReleasePorts(u);
+    if (!makePorts_) return;
     const Connection* c = connection(k);
     const bool v4 = !c || c->peerV4 != 0;
     for (auto& slot : u.SlotPort) {
@@ -272,11 +367,12 @@ void ServerRole::onVoiceReady(int32_t s) {
     TsUser* u = users_.at(s);
     if (!u || !u->VoicePort) return;
     QUdpSocket* port = u->VoicePort.get();
-    while (port->hasPendingDatagrams()) {
+    // The port's notifier fires again for what is left once the other events had their turn.
+    for (int batch = 0; batch < kVoiceBatch && port->hasPendingDatagrams(); ++batch) {
         QHostAddress from;
         const qint64 n = port->readDatagram(datagram_.data(), datagram_.size(), &from, nullptr);
         if (n < 0) break;
-        const Connection* c = connection(s);
+        Connection* c = connection(s);
         if (!c) continue;
         // Only the host of the user's own control connection speaks for that user.
         bool fromV4 = false;
@@ -284,6 +380,7 @@ void ServerRole::onVoiceReady(int32_t s) {
         const bool sameHost = c->peerV4 ? (fromV4 && fromAddr == c->peerV4)
                                         : from.isEqual(c->peer, QHostAddress::TolerantConversion);
         if (!sameHost || n > kMaxDatagram) continue;
+        if (!spend(c->voice, c->voiceAt, now_(), kVoiceBurst, kVoicePerSecond)) continue;
         RelayDatagram(s, datagram_.constData(), n);
         u = users_.at(s);
         if (!u || u->VoicePort.get() != port) return;
@@ -350,17 +447,17 @@ void ServerRole::RelayDatagram(int32_t s, const char* data, qsizetype size) {
 
 void ServerRole::SendToUser(const QByteArray& message, int32_t userIndex) {
     Connection* c = connection(userIndex);
-    if (!c || c->socket->state() != QAbstractSocket::ConnectedState) return;
-    QTcpSocket* sock = c->socket;
-    if (sock->bytesToWrite() > kMaxUnsent) {
+    if (!c || !c->link->isOpen()) return;
+    ControlLink* link = c->link;
+    if (link->unsent() > kMaxUnsent) {
         // Given up on later, outside whatever loop of sends this one is part of.
-        QPointer<QTcpSocket> p = sock;
-        QTimer::singleShot(0, sock, [p] {
+        QPointer<ControlLink> p = link;
+        QTimer::singleShot(0, link, [p] {
             if (p) p->abort();
         });
         return;
     }
-    sock->write(frameMessage(message));
+    link->write(frameMessage(message));
 }
 
 void ServerRole::RelayToAll(const QByteArray& message) {
@@ -412,6 +509,18 @@ void ServerRole::SendPacketLoss(int32_t user, int32_t to) {
 
 // --- dispatch and handlers -----------------------------------------------------------------
 
+QHostAddress ServerRole::peerOf(int32_t k) const {
+    if (k < 1 || static_cast<size_t>(k) >= connections_.size()) return {};
+    const Connection& c = connections_[static_cast<size_t>(k)];
+    return c.link ? c.peer : QHostAddress();
+}
+
+bool ServerRole::mayBroadcast(int32_t k) {
+    Connection* c = connection(k);
+    if (!c) return true; // a dispatch without a connection (tests) is not limited
+    return spend(c->broadcasts, c->broadcastsAt, now_(), kBroadcastBurst, kBroadcastPerSecond);
+}
+
 void ServerRole::DispatchFromUser(const QByteArray& message, int32_t k) {
     const std::optional<int32_t> code = messageCode(message);
     if (!code) return;
@@ -419,6 +528,33 @@ void ServerRole::DispatchFromUser(const QByteArray& message, int32_t k) {
     // Until it has logged in, a connection may only log in: otherwise anyone who reaches the
     // port of a protected server could kick its users and delete its channels.
     if (*code != msgLogin && !(u && u->Active)) return;
+    // Handlers may send, and sends may run other handlers in between: restore, do not clear.
+    const int32_t outer = dispatching_;
+    dispatching_ = k;
+    struct Restore {
+        int32_t& v;
+        int32_t old;
+        ~Restore() { v = old; }
+    } restore{dispatching_, outer};
+    switch (*code) {
+    case msgLogin:
+        // Logging in again tells everyone about the user afresh.
+        if (u && u->Active && !mayBroadcast(k)) return;
+        break;
+    case msgDropUser:
+    case msgTalkStart:
+    case msgTalkStop:
+    case msgMute:
+    case msgUnmute:
+    case msgAddChannel:
+    case msgMoveUser:
+    case msgRemoveChannel:
+    case msgSay:
+    case msgSayToChannel:
+        if (!mayBroadcast(k)) return;
+        break;
+    default: break;
+    }
     switch (*code) {
     case msgLogin: HandleLogin(message, k); break;
     case msgDropUser: HandleDropUser(message, k); break;
@@ -443,7 +579,7 @@ void ServerRole::HandleLogin(const QByteArray& message, int32_t k) {
     int32_t major = 0, minor = 0;
     readEntries(message, [&](int32_t tag, MessageReader& r) {
         switch (tag) {
-        case tagName: name = r.ReadText(); break;
+        case tagName: name = clipped(r.ReadText(), kMaxNameLength); break;
         case tagVersionMajor: major = r.ReadInt(); break;
         case tagVersionMinor: minor = r.ReadInt(); break;
         case tagPasswordPlain: password = r.ReadText(); break;
@@ -455,16 +591,17 @@ void ServerRole::HandleLogin(const QByteArray& message, int32_t k) {
     TsUser* u = users_.grow(k);
     if (!u) return;
 
-    if (password != options_.EPassword && !trimBlanksAndControls(options_.EPassword).isEmpty()) {
-        SendToUser(MessageWriter(msgPasswordRequired).bytes(), k);
-        emit loginRefused(k, name, Refusal::Password);
-        return;
-    }
-    if (major < 1) {
-        SendToUser(MessageWriter(msgVersionTooOld).bytes(), k);
-        emit loginRefused(k, name, Refusal::Version);
-        return;
-    }
+    // A client closes the connection after a refusal and asks its user; one that keeps
+    // guessing on the same connection is cut off after a few.
+    auto refuse = [&](int32_t code, Refusal why) {
+        SendToUser(MessageWriter(code).bytes(), k);
+        emit loginRefused(k, name, why);
+        Connection* c = connection(k);
+        if (c && !loggedIn(k) && ++c->refusals >= kMaxRefusals) CloseConnection(k);
+    };
+    if (password != options_.EPassword && !trimBlanksAndControls(options_.EPassword).isEmpty())
+        return refuse(msgPasswordRequired, Refusal::Password);
+    if (major < 1) return refuse(msgVersionTooOld, Refusal::Version);
 
     u->Name = name;
     u->Channel = 0;
@@ -479,18 +616,20 @@ void ServerRole::HandleLogin(const QByteArray& message, int32_t k) {
     u->Received = 999999;
 
     const bool hadConnection = connection(k) != nullptr;
-    const QPointer<QTcpSocket> sock = hadConnection ? connection(k)->socket : nullptr;
+    const QPointer<ControlLink> link = hadConnection ? connection(k)->link : nullptr;
     MakePorts(k);
     // A port error is shown to the hosting user, in the desktop program by a box that lets other
     // events run: by now the connection may be gone, and its number given to another.
     if (hadConnection) {
         const Connection* c = connection(k);
-        if (c && c->socket != sock) return;
-        if (!c || !sock || sock->state() != QAbstractSocket::ConnectedState) {
+        if (c && c->link != link) return;
+        if (!c || !link || !link->isOpen()) {
             ReleasePorts(*users_.at(k));
             return;
         }
     }
+    if (!users_.at(k)->Active)
+        if (const Connection* c = connection(k)) admission_.loggedIn(c->peer);
     users_.at(k)->Active = true;
 
     SendToUser(MessageWriter(msgWelcome)
@@ -518,13 +657,16 @@ void ServerRole::HandleDropUser(const QByteArray& message, int32_t k) {
         if (users_.at(a)->Active) SendUserRemoved(u, a);
     users_.at(u)->Active = false;
     CloseConnection(u);
-    ReleasePorts(*users_.at(u));
+    ReleaseUser(u);
     emit userDropped(u, name, k);
 }
 
-void ServerRole::HandleTalkStartStop(const QByteArray& message, int32_t) { RelayToAll(message); }
+void ServerRole::HandleTalkStartStop(const QByteArray& message, int32_t) {
+    if (message.size() <= kMaxForwarded) RelayToAll(message);
+}
 
 void ServerRole::HandleMute(const QByteArray& message, int32_t, bool muted) {
+    if (message.size() > kMaxForwarded) return;
     TsUser* r = requestedUser(readUserChannel(message).user);
     if (!r) return;
     r->Muted = muted;
@@ -535,7 +677,7 @@ void ServerRole::HandleAddChannel(const QByteArray& message, int32_t) {
     QString name;
     readEntries(message, [&](int32_t tag, MessageReader& r) {
         if (tag != tagChannel) return false;
-        name = r.ReadText();
+        name = clipped(r.ReadText(), kMaxNameLength);
         return true;
     });
     const QString wanted = upperAscii(name);
@@ -549,8 +691,9 @@ void ServerRole::HandleAddChannel(const QByteArray& message, int32_t) {
         }
     }
     if (free == 0) free = channels_.count() + 1;
-    TsChannel* ch = channels_.grow(free);
-    if (!ch) return; // table full: indexes never pass the bound
+    // A full table refuses as a duplicate does: nothing is made, nothing answered.
+    TsChannel* ch = free <= kMaxChannels ? channels_.grow(free) : nullptr;
+    if (!ch) return;
     ch->Name = name;
     ch->Active = true;
     for (int32_t a = 1; a <= users_.count(); ++a)

@@ -4,6 +4,8 @@
 // through at most three receive slots per listener. Everything runs on the thread that owns
 // the object (the event-loop thread); nothing here blocks or takes a lock.
 
+#include "Admission.h"
+#include "ControlLink.h"
 #include "Framing.h"
 #include "Options.h"
 #include "Ports.h"
@@ -18,6 +20,7 @@
 
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 class QUdpSocket;
 
 namespace korvel {
@@ -35,6 +38,40 @@ public:
     // the smallest voice datagrams (still bounded by the system's maximum).
     static constexpr int kVoiceReceiveBuffer = 64 * 1024;
 
+    // What one peer can make the server keep and repeat to everyone else. A newcomer receives
+    // every user and channel at once, and that burst must stay far below the unsent limit at
+    // which a connection is given up, whatever the others named themselves and their channels.
+    static constexpr qsizetype kMaxNameLength = 256;  // bytes of a user or channel name kept
+    static constexpr qsizetype kMaxSayLength = 1024;  // bytes of a spoken phrase passed on
+    static constexpr int32_t kMaxChannels = ChannelFlags::kIndexes - 1; // channel indexes 1..1023
+    static constexpr int32_t kMaxConnections = 4096;  // connection numbers 1..kMaxConnections
+    static constexpr qint64 kMaxUnsent = qint64(4) * 1024 * 1024;
+    // Datagrams one voice port relays before the event loop runs again, so a flood on the
+    // voice ports never starves the control connections.
+    static constexpr int kVoiceBatch = 32;
+    // Datagrams one user may have relayed: kVoiceBurst at once (what piles up while a client
+    // stalls) and kVoicePerSecond after that, several times what any codec sends; the excess
+    // is dropped before it costs a send per listener.
+    static constexpr int kVoiceBurst = 250;
+    static constexpr int kVoicePerSecond = 250;
+
+    // Connections that have not logged in: each has kLoginDeadlineMs to do so and at most
+    // kMaxRefusals refused logins; there are at most kMaxUnauthenticated of them (the oldest
+    // gives way to a newcomer) and kMaxUnauthenticatedPerSource from one source (a newcomer
+    // past it is refused). Sources are banned as Admission says.
+    static constexpr qint64 kLoginDeadlineMs = 10 * 1000;
+    static constexpr int kMaxRefusals = 3;
+    static constexpr int kMaxUnauthenticated = 64;
+    static constexpr int kMaxUnauthenticatedPerSource = 4;
+
+    // Requests that make the server send to others (talk marks, mutes, channel and move
+    // requests, drops, phrases, logging in again): one connection may make kBroadcastBurst at
+    // once and kBroadcastPerSecond after that; the excess is dropped. Talk marks and mutes are passed
+    // on as they came only up to kMaxForwarded bytes (a client's are 24).
+    static constexpr int kBroadcastBurst = 200;
+    static constexpr int kBroadcastPerSecond = 50;
+    static constexpr qsizetype kMaxForwarded = 256;
+
     // The application object owns the options, the port plan and the loopback-mode switch;
     // the role reads them whenever it needs a value.
     ServerRole(const Options& options, const PortConfig& ports, std::function<bool()> loopbackMode,
@@ -50,6 +87,24 @@ public:
     bool isRunning() const;
     // Control connections not yet fully closed (a stop lets queued bytes go out first).
     int openConnections() const;
+    // Open connections that have not logged in.
+    int unauthenticatedConnections() const;
+
+    // Takes a new control connection (the listener's own, or one a test or fuzzer made) and
+    // returns its number, or 0 when it was refused and aborted. The role owns the link.
+    int32_t AcceptLink(ControlLink* link);
+    // Closes connections whose login deadline passed; a timer runs it every second.
+    void CheckDeadlines();
+    // Milliseconds of a monotonic clock; tests put their own in place.
+    void setClock(std::function<qint64()> now);
+    // Without datagram ports a login makes none (and reports nothing): the control protocol
+    // alone, for fuzzing it without a socket.
+    void setDatagramPorts(bool make) { makePorts_ = make; }
+    const Admission& admission() const { return admission_; }
+    // The address connection k comes from (null when there is none), and the connection whose
+    // message is being handled right now (0 outside a handler): who caused an event.
+    QHostAddress peerOf(int32_t k) const;
+    int32_t dispatching() const { return dispatching_; }
 
     const TsUserTable& users() const { return users_; }
     const TsChannelTable& channels() const { return channels_; }
@@ -89,21 +144,30 @@ signals:
 
 private:
     struct Connection {
-        QPointer<QTcpSocket> socket;
+        QPointer<ControlLink> link;
         FrameBuffer frames;
         quint32 peerV4 = 0; // the peer's IPv4 address, 0 when it has none
         QHostAddress peer;
+        qint64 acceptedAt = 0;
+        int refusals = 0;
+        double broadcasts = kBroadcastBurst; // what the connection may still ask of everyone
+        qint64 broadcastsAt = 0;
+        double voice = kVoiceBurst; // datagrams the user may still have relayed
+        qint64 voiceAt = 0;
     };
 
     void onNewConnection();
-    void onReadyRead(int32_t k, QTcpSocket* socket);
-    void onDisconnected(int32_t k, QTcpSocket* socket);
+    void onReadyRead(int32_t k, ControlLink* link);
+    void onDisconnected(int32_t k, ControlLink* link);
+    bool loggedIn(int32_t k) const;
+    bool mayBroadcast(int32_t k);
     void onVoiceReady(int32_t s);
     void ConnectionAccepted(int32_t k);
     void ConnectionClosed(int32_t k);
     void CloseConnection(int32_t k);
     void MakePorts(int32_t k);
     void ReleasePorts(TsUser& user);
+    void ReleaseUser(int32_t k);
     void MoveUser(int32_t u, int32_t c);
     TsUser* requestedUser(int32_t u);
     Connection* connection(int32_t k);
@@ -125,6 +189,11 @@ private:
     const PortConfig& ports_;
     std::function<bool()> loopbackMode_;
     QTcpServer* tcp_ = nullptr;
+    QTimer* deadlines_ = nullptr;
+    std::function<qint64()> now_;
+    Admission admission_;
+    int32_t dispatching_ = 0;
+    bool makePorts_ = true;
     TsUserTable users_;
     TsChannelTable channels_;
     std::vector<Connection> connections_; // indexed by connection number; 0 unused

@@ -4,6 +4,9 @@
 
 #include <QString>
 #include <QUdpSocket>
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -42,24 +45,60 @@ private:
     int32_t count_ = 0;
 };
 
-// Per-channel flags (listens, talks): set entries grow the array; reads past it give 0.
+// Per-channel flags (listens, talks) of a server user. Indexes below kIndexes, the whole range
+// of the server's channel table, live in a bit set; one index above it (a move into a channel
+// that does not exist) is kept on its own. A set or cleared entry never allocates, and comparing
+// two sets costs at most kIndexes / 64 words whatever indexes peers named.
 class ChannelFlags {
 public:
-    bool get(int32_t c) const { return c >= 0 && static_cast<size_t>(c) < bits_.size() && bits_[c]; }
+    static constexpr int32_t kIndexes = 1024;
+
+    bool get(int32_t c) const {
+        if (c >= 0 && c < kIndexes) return (bits_[static_cast<size_t>(c) / 64] >> (c % 64)) & 1;
+        return c >= kIndexes && c == beyond_;
+    }
     void set(int32_t c, bool on) {
         if (c < 0 || c > kMaxTableIndex) return;
-        if (static_cast<size_t>(c) >= bits_.size()) {
-            if (!on) return;
-            bits_.resize(static_cast<size_t>(c) + 1, 0);
+        if (c >= kIndexes) {
+            if (on)
+                beyond_ = c;
+            else if (beyond_ == c)
+                beyond_ = -1;
+            return;
         }
-        bits_[static_cast<size_t>(c)] = on ? 1 : 0;
+        const size_t w = static_cast<size_t>(c) / 64;
+        const uint64_t bit = uint64_t(1) << (c % 64);
+        if (on) {
+            bits_[w] |= bit;
+            used_ = std::max(used_, static_cast<int32_t>(w) + 1);
+        } else {
+            bits_[w] &= ~bit;
+            while (used_ > 0 && bits_[static_cast<size_t>(used_) - 1] == 0) --used_;
+        }
     }
     void toggle(int32_t c) { set(c, !get(c)); }
-    int32_t length() const { return static_cast<int32_t>(bits_.size()); }
-    void clear() { bits_.clear(); }
+    // One past the highest index set; 0 when none is.
+    int32_t length() const {
+        if (beyond_ >= 0) return beyond_ + 1;
+        if (used_ == 0) return 0;
+        const uint64_t top = bits_[static_cast<size_t>(used_) - 1];
+        return (used_ - 1) * 64 + (64 - std::countl_zero(top));
+    }
+    void clear() { *this = ChannelFlags(); }
+    // Some index is set in both.
+    bool intersects(const ChannelFlags& other) const {
+        const int32_t n = std::min(used_, other.used_);
+        for (int32_t w = 0; w < n; ++w)
+            if (bits_[static_cast<size_t>(w)] & other.bits_[static_cast<size_t>(w)]) return true;
+        return beyond_ >= 0 && beyond_ == other.beyond_;
+    }
+    // Words that intersects() looks at against a set with every index below kIndexes set.
+    int32_t words() const { return used_; }
 
 private:
-    std::vector<uint8_t> bits_;
+    std::array<uint64_t, kIndexes / 64> bits_{};
+    int32_t used_ = 0;    // words up to the highest one with a bit set
+    int32_t beyond_ = -1; // the one index at or above kIndexes that is set, or -1
 };
 
 // One record per server connection.

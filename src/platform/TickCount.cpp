@@ -4,11 +4,12 @@
 
 namespace korvel {
 
-uint32_t TickCount() {
+int64_t MonotonicMs() {
     timespec ts{};
     clock_gettime(CLOCK_BOOTTIME, &ts);
-    const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
-    return static_cast<uint32_t>(ms);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + static_cast<int64_t>(ts.tv_nsec) / 1000000;
 }
+
+uint32_t TickCount() { return static_cast<uint32_t>(MonotonicMs()); }
 
 } // namespace korvel

@@ -8,4 +8,7 @@ namespace korvel {
 // slot ages are compared by.
 uint32_t TickCount();
 
+// Milliseconds of the same clock without the wrap, for deadlines and rates.
+int64_t MonotonicMs();
+
 } // namespace korvel

@@ -1,10 +1,12 @@
 // korvel-server: the server role alone, for a machine without a desktop. Same switches and
 // protocol as Korvel; one line on standard output per event worth a host's attention.
 
+#include "core/LogLimiter.h"
 #include "core/Options.h"
 #include "core/Ports.h"
 #include "core/ServerRole.h"
 #include "platform/StopSignals.h"
+#include "platform/TickCount.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 
+using korvel::LogLimiter;
 using korvel::ServerRole;
 
 namespace {
@@ -26,18 +29,6 @@ void err(const QString& line) {
     std::fputs(line.toUtf8().constData(), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
-}
-
-// Names come from the network: keep every event on one line.
-QString quoted(const QString& text) {
-    QString q = QStringLiteral("\"");
-    for (QChar c : text) {
-        if (c.unicode() < 0x20 || c == QLatin1Char('"') || c == QLatin1Char('\\') || c.unicode() == 0x7f)
-            q += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            q += c;
-    }
-    return q + QLatin1Char('"');
 }
 
 const char kUsage[] =
@@ -94,31 +85,42 @@ int main(int argc, char** argv) {
 
     bool loopbackMode = false;
     ServerRole server(options, ports, [&loopbackMode] { return loopbackMode; });
-    QObject::connect(&server, &ServerRole::userLoggedIn, [](int32_t u, const QString& name) {
-        out(QStringLiteral("login user=%1 name=%2").arg(u).arg(quoted(name)));
+    // Every event a peer causes counts against that peer's address, so nothing a peer sends
+    // can fill the disk of a service.
+    LogLimiter log(out, [] { return korvel::MonotonicMs(); });
+    QTimer logFlush;
+    QObject::connect(&logFlush, &QTimer::timeout, [&log] { log.flush(); });
+    logFlush.start(1000);
+    auto source = [&server](int32_t k) {
+        const QHostAddress a = server.peerOf(k ? k : server.dispatching());
+        return a.isNull() ? QStringLiteral("?") : a.toString();
+    };
+    const auto q = &LogLimiter::quoted;
+    QObject::connect(&server, &ServerRole::userLoggedIn, [&](int32_t u, const QString& name) {
+        log.line(source(u), QStringLiteral("login user=%1 name=%2 from=%3").arg(u).arg(q(name), source(u)));
     });
-    QObject::connect(&server, &ServerRole::loginRefused,
-                     [](int32_t k, const QString& name, ServerRole::Refusal why) {
-                         out(QStringLiteral("refused connection=%1 name=%2 reason=%3")
-                                 .arg(k)
-                                 .arg(quoted(name))
-                                 .arg(why == ServerRole::Refusal::Password ? QStringLiteral("password")
-                                                                           : QStringLiteral("version")));
-                     });
-    QObject::connect(&server, &ServerRole::userDropped, [](int32_t u, const QString& name, int32_t by) {
-        out(QStringLiteral("drop user=%1 name=%2 by=%3").arg(u).arg(quoted(name)).arg(by));
+    QObject::connect(&server, &ServerRole::loginRefused, [&](int32_t k, const QString& name, ServerRole::Refusal why) {
+        log.line(source(k), QStringLiteral("refused connection=%1 name=%2 reason=%3 from=%4")
+                                .arg(k)
+                                .arg(q(name),
+                                     why == ServerRole::Refusal::Password ? QStringLiteral("password")
+                                                                          : QStringLiteral("version"),
+                                     source(k)));
     });
-    QObject::connect(&server, &ServerRole::userDeparted, [](int32_t u, const QString& name) {
-        out(QStringLiteral("departure user=%1 name=%2").arg(u).arg(quoted(name)));
+    QObject::connect(&server, &ServerRole::userDropped, [&](int32_t u, const QString& name, int32_t by) {
+        log.line(source(by), QStringLiteral("drop user=%1 name=%2 by=%3").arg(u).arg(q(name)).arg(by));
     });
-    QObject::connect(&server, &ServerRole::channelAdded, [](int32_t c, const QString& name) {
-        out(QStringLiteral("channel-added channel=%1 name=%2").arg(c).arg(quoted(name)));
+    QObject::connect(&server, &ServerRole::userDeparted, [&](int32_t u, const QString& name) {
+        log.line(source(u), QStringLiteral("departure user=%1 name=%2").arg(u).arg(q(name)));
     });
-    QObject::connect(&server, &ServerRole::channelRemoved, [](int32_t c, const QString& name) {
-        out(QStringLiteral("channel-removed channel=%1 name=%2").arg(c).arg(quoted(name)));
+    QObject::connect(&server, &ServerRole::channelAdded, [&](int32_t c, const QString& name) {
+        log.line(source(0), QStringLiteral("channel-added channel=%1 name=%2").arg(c).arg(q(name)));
     });
-    QObject::connect(&server, &ServerRole::userMoved, [](int32_t u, int32_t c) {
-        out(QStringLiteral("moved user=%1 channel=%2").arg(u).arg(c));
+    QObject::connect(&server, &ServerRole::channelRemoved, [&](int32_t c, const QString& name) {
+        log.line(source(0), QStringLiteral("channel-removed channel=%1 name=%2").arg(c).arg(q(name)));
+    });
+    QObject::connect(&server, &ServerRole::userMoved, [&](int32_t u, int32_t c) {
+        log.line(source(0), QStringLiteral("moved user=%1 channel=%2").arg(u).arg(c));
     });
     QObject::connect(&server, &ServerRole::portError, [](const QString& text) {
         err(QStringLiteral("korvel-server: %1").arg(text));

@@ -27,6 +27,72 @@ private slots:
         QVERIFY(!Hears(l, s));
     }
 
+    // Flags across the whole index range: the bit set, its edges, and the one index kept
+    // above it (a user moved into a channel that does not exist).
+    void flagsAcrossTheIndexRange_data() {
+        QTest::addColumn<int>("listen");
+        QTest::addColumn<int>("talk");
+        QTest::addColumn<bool>("hears");
+        QTest::newRow("root") << 0 << 0 << true;
+        QTest::newRow("word edge") << 63 << 63 << true;
+        QTest::newRow("next word") << 64 << 64 << true;
+        QTest::newRow("last channel") << ChannelFlags::kIndexes - 1 << ChannelFlags::kIndexes - 1 << true;
+        QTest::newRow("first beyond") << ChannelFlags::kIndexes << ChannelFlags::kIndexes << true;
+        QTest::newRow("highest") << kMaxTableIndex << kMaxTableIndex << true;
+        QTest::newRow("different words") << 1 << 65 << false;
+        QTest::newRow("bit against beyond") << 1 << ChannelFlags::kIndexes + 1 << false;
+        QTest::newRow("different beyond") << 5000 << 5001 << false;
+        QTest::newRow("negative") << -1 << -1 << false;
+        QTest::newRow("past the table") << kMaxTableIndex + 1 << kMaxTableIndex + 1 << false;
+    }
+    void flagsAcrossTheIndexRange() {
+        QFETCH(int, listen);
+        QFETCH(int, talk);
+        QFETCH(bool, hears);
+        TsUser l, s;
+        l.Listens.set(listen, true);
+        s.Talks.set(talk, true);
+        QCOMPARE(Hears(l, s), hears);
+        QCOMPARE(l.Listens.get(listen), listen >= 0 && listen <= kMaxTableIndex);
+        QCOMPARE(l.Listens.length(), l.Listens.get(listen) ? listen + 1 : 0);
+        l.Listens.toggle(listen);
+        QVERIFY(!l.Listens.get(listen));
+        QVERIFY(!Hears(l, s));
+        QCOMPARE(l.Listens.length(), 0);
+        QCOMPARE(l.Listens.words(), 0);
+    }
+
+    // Only one index above the bit set is kept: a later one replaces it, and clearing another
+    // leaves it alone.
+    void flagsKeepOneIndexBeyond() {
+        ChannelFlags f;
+        f.set(5000, true);
+        f.set(6000, false);
+        QVERIFY(f.get(5000));
+        f.set(7000, true);
+        QVERIFY(f.get(7000) && !f.get(5000));
+        f.set(3, true);
+        QVERIFY(f.get(3) && f.get(7000));
+        f.set(7000, false);
+        QCOMPARE(f.length(), 4);
+    }
+
+    // Whatever a peer toggles, comparing two users' flags looks at a bounded number of words.
+    void hearingCostIsBounded() {
+        TsUser l, s;
+        for (int c = 0; c <= kMaxTableIndex; ++c) {
+            l.Listens.toggle(c);
+            s.Talks.set(c, true);
+        }
+        QVERIFY(Hears(l, s));
+        QVERIFY(HearingCost(l, s) <= ChannelFlags::kIndexes / 64 + 1);
+        l.Listens.clear();
+        s.Talks.clear();
+        l.Listens.set(0, true);
+        s.Talks.set(0, true);
+        QCOMPARE(HearingCost(l, s), 2);
+    }
+
     void candidatesSkipInactiveAndSelf() {
         TsUserTable users;
         for (int i = 1; i <= 4; ++i) {

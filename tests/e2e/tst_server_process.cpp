@@ -71,6 +71,53 @@ private slots:
         QVERIFY2(out.endsWith("stopped\n"), out.constData());
     }
 
+    // Refused logins with huge names, from one connection after another and from several
+    // addresses, write a bounded amount to the log.
+    void refusedFloodWritesABoundedLog() {
+        const PortConfig ports = freePortPlan();
+        QProcess server;
+        server.start(QStringLiteral(KORVEL_SERVER_PROGRAM), switches(ports) << QStringLiteral("--password=pw"));
+        QVERIFY(server.waitForStarted());
+        QByteArray out;
+        QVERIFY2(waitForLine(server, out, "listening"), out.constData());
+        const QByteArray login = frameMessage(MessageWriter(msgLogin)
+                                                  .Text(tagName, QString(60000, QLatin1Char('N')))
+                                                  .Text(tagPasswordPlain, QStringLiteral("guess"))
+                                                  .Int(tagVersionMajor, 1)
+                                                  .bytes());
+        int refusals = 0;
+        for (int source = 0; source < 4; ++source) {
+            for (int attempt = 0; attempt < 15; ++attempt) {
+                ServerTestClient c(QStringLiteral("127.0.0.%1").arg(10 + source), ports);
+                if (!c.connectToServer()) continue;
+                for (int i = 0; i < 5; ++i) c.sendRaw(login);
+                // Answered, or cut off by the server.
+                QTRY_VERIFY_WITH_TIMEOUT(c.codes().count(msgPasswordRequired) >= 5 || !c.connected(), 5000);
+                refusals += static_cast<int>(c.codes().count(msgPasswordRequired));
+                out += server.readAllStandardOutput();
+            }
+        }
+        // Someone else still logs in, and the log says so.
+        ServerTestClient ok(QStringLiteral("127.0.0.30"), ports);
+        QVERIFY(ok.connectToServer());
+        QVERIFY(ok.loginAndWait(QStringLiteral("Ok"), QStringLiteral("pw")));
+        QVERIFY2(waitForLine(server, out, "login user="), out.right(2000).constData());
+        // A logged-in user's own stream of events is held to its share as well.
+        QByteArray adds;
+        for (int i = 0; i < 150; ++i)
+            adds += frameMessage(MessageWriter(msgAddChannel).Text(tagChannel, QString::number(i)).bytes());
+        ok.sendRaw(adds);
+        QTRY_COMPARE_WITH_TIMEOUT(ok.codes().count(msgAddChannel), 150, 10000);
+        server.terminate();
+        QVERIFY(server.waitForFinished(5000));
+        out += server.readAllStandardOutput();
+        qInfo("%d refusals answered, %lld bytes of log", refusals, static_cast<long long>(out.size()));
+        QVERIFY(refusals > 0);
+        QVERIFY2(out.size() < 16 * 1024, QByteArray::number(out.size()));
+        QVERIFY(out.count("channel-added") < 100);
+        for (const QByteArray& line : out.split('\n')) QVERIFY2(line.size() < 200, line.left(400).constData());
+    }
+
     void takenPortIsOneLineAndFailure() {
         const PortConfig ports = freePortPlan();
         QTcpServer squatter;
