@@ -10,7 +10,7 @@ if(TARGET korvel_app)
   korvel_add_test(NAME tst_desktop_voice SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_desktop_voice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GuiHelpers.h ${CMAKE_CURRENT_LIST_DIR}/DesktopCopies.h LIBS korvel_app LABELS gui voice)
   korvel_add_test(NAME tst_ptt_trigger SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ptt_trigger.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/GuiHelpers.h ${CMAKE_CURRENT_LIST_DIR}/DesktopCopies.h LIBS korvel_app LABELS gui voice)
+    ${CMAKE_CURRENT_LIST_DIR}/GuiHelpers.h ${CMAKE_CURRENT_LIST_DIR}/DesktopCopies.h LIBS korvel_app LABELS gui voice x11)
   target_compile_definitions(tst_ptt_trigger PRIVATE KORVEL_PROGRAM="$<TARGET_FILE:Korvel>")
   add_dependencies(tst_ptt_trigger Korvel)
   korvel_add_test(NAME tst_desktop_input SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_desktop_input.cpp
