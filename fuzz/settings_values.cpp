@@ -73,11 +73,6 @@ void checkMain(const QString& path) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    korvel::fuzz::ensureApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     korvel::fuzz::ensureApplication();
     Cursor in(data, size);
