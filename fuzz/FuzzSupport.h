@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QtGlobal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,17 @@ namespace korvel::fuzz {
             std::abort();                                                                                    \
         }                                                                                                    \
     } while (0)
+
+// Qt's warnings about the garbage it is fed (a seek past the end, a bad key) are expected here
+// by the thousand; written out they would cost more than the input itself. Fatal ones still end
+// the run.
+inline void dropQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        std::abort();
+    }
+}
+inline const bool kQtQuiet = (qInstallMessageHandler(dropQtMessages), true);
 
 // Reads from the front of the input; once it runs dry every read gives 0 / empty.
 class Cursor {
