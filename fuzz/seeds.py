@@ -256,10 +256,16 @@ gShiftAlt=false
 gShiftCtrl=true
 gMouse=0
 """)
-    write(t, "main", b"\x00" + b"""[FMain]
-TItems=127.0.0.1\xffsecret, "127.0.0.2\xffwith blank"
+    # As the settings layer writes it: quoted, the character 255 in UTF-8.
+    write(t, "main", b"\x00" + """[FMain]
+TItems="127.0.0.1\u00ffsecret,\\"127.0.0.2\u00ffwith blank\\""
 gVoxMin=120
 gVoxMax=9000
+""".encode("utf-8"))
+    # Edited by hand: a raw byte 255, unquoted commas (read as a list, not as text).
+    write(t, "main_by_hand", b"\x00" + b"""[FMain]
+TItems=127.0.0.1\xffsecret, 127.0.0.2\xffother
+gVoxMin=120
 """)
     write(t, "out_of_range", b"\x00" + b"""[FOptions]
 TVoxLevel\\Position=1000
