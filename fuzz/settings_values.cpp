@@ -73,6 +73,13 @@ void checkMain(const QString& path) {
 
 } // namespace
 
+// The settings layer allocates deep inside a library built without frame pointers, where the
+// sanitizer's fast unwinder picks up a different stale frame for the same allocation every
+// time: each input stored new stacks, some kilobytes, until a long run passed its memory limit.
+// Two frames (the allocation and its caller) are still exact and stay bounded; faults and leaks
+// are reported as before, with shorter allocation stacks.
+extern "C" const char* __asan_default_options() { return "malloc_context_size=2"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     korvel::fuzz::ensureApplication();
     Cursor in(data, size);
