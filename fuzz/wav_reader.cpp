@@ -43,7 +43,8 @@ void checkFiles(const QByteArray& bytes) {
     const QString path = korvel::fuzz::writeScratchFile(bytes, QStringLiteral("input.wav"));
     if (const auto pcm = WavIo::readPcmFile(path)) {
         FUZZ_CHECK(pcm->second.size() <= bytes.size() && pcm->second.size() % 2 == 0);
-        FUZZ_CHECK(pcm->first.bitsPerSample == 16 && pcm->first.channels >= 1);
+        // Only formats whose rate and channels may size a buffer or a resampler come out.
+        FUZZ_CHECK(WavIo::pcmFormatProblem(pcm->first).isEmpty());
     }
     WaveFile sound;
     sound.setFileName(path);
