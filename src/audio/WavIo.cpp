@@ -56,13 +56,18 @@ QByteArray WavIo::header(const WaveFormat& format, uint32_t dataBytes, uint32_t 
         out.append(b, 4);
     };
     const bool fact = !format.isPcm();
-    const quint32 riffSize = 4 + 8 + static_cast<quint32>(fmt.size()) + (fact ? 12 : 0) + 8 + dataBytes;
+    // Chunks start on even offsets: a record of odd size (an odd extra) is followed by a pad
+    // byte that its size does not count, as readers, ours included, expect.
+    const quint32 pad = fmt.size() & 1;
+    const quint32 riffSize = 4 + 8 + static_cast<quint32>(fmt.size()) + pad + (fact ? 12 : 0) + 8 + dataBytes;
     out.append("RIFF");
     u32(riffSize);
     out.append("WAVE");
     out.append("fmt ");
     u32(static_cast<quint32>(fmt.size()));
     out.append(fmt);
+    if (pad)
+        out.append('\0');
     if (fact) {
         out.append("fact");
         u32(4);

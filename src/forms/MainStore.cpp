@@ -16,7 +16,7 @@ MainValues MainStore::load(const FormSettings& store) {
 }
 
 MainValues MainStore::load() {
-    const FormSettings store(QLatin1String(FormSettings::kFMain));
+    const FormSettings store{QLatin1String(FormSettings::kFMain)};
     return load(store);
 }
 
@@ -28,7 +28,7 @@ void MainStore::save(FormSettings& store, const MainValues& values) {
 }
 
 void MainStore::save(const MainValues& values) {
-    FormSettings store(QLatin1String(FormSettings::kFMain));
+    FormSettings store{QLatin1String(FormSettings::kFMain)};
     save(store, values);
 }
 

@@ -191,12 +191,13 @@ void OptionsStore::save(FormSettings& store, const Options& options) {
 }
 
 void OptionsStore::load(Options& options) {
-    const FormSettings store(QLatin1String(FormSettings::kFOptions));
+    // Braces: with parentheses clang takes this line for a function declaration.
+    const FormSettings store{QLatin1String(FormSettings::kFOptions)};
     load(store, options);
 }
 
 void OptionsStore::save(const Options& options) {
-    FormSettings store(QLatin1String(FormSettings::kFOptions));
+    FormSettings store{QLatin1String(FormSettings::kFOptions)};
     save(store, options);
 }
 

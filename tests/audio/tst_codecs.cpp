@@ -5,7 +5,9 @@
 #include "audio/Volume.h"
 #include "audio/WavIo.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QtEndian>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -31,6 +33,8 @@ double rms(const int16_t* s, size_t n)
     return n ? std::sqrt(sum / n) : 0;
 }
 } // namespace
+
+Q_DECLARE_METATYPE(korvel::audio::WaveFormat)
 
 class TestCodecs : public QObject {
     Q_OBJECT
@@ -135,6 +139,35 @@ private slots:
         // The tone survives at about its level (after the codec's start-up).
         const double r = rms(a.data() + 4000, 8000);
         QVERIFY2(r > 0.5 * rms(in.data(), in.size()) && r < 1.5 * rms(in.data(), in.size()), qPrintable(QString::number(r)));
+    }
+
+    // A header read back gives the format and data it was written for, whatever the size of
+    // the format's extra bytes (an odd one needs a pad byte before the next chunk).
+    void headerRoundTrip_data()
+    {
+        QTest::addColumn<WaveFormat>("format");
+        QTest::newRow("pcm") << WaveFormat::pcm(44100, 2);
+        WaveFormat gsm = WaveFormat::pcm(8000);
+        gsm.formatTag = WaveFormat::TagGsm610;
+        gsm.extra = QByteArray::fromHex("4001");
+        QTest::newRow("even extra") << gsm;
+        gsm.extra = QByteArray::fromHex("01");
+        QTest::newRow("odd extra") << gsm;
+        gsm.extra = QByteArray(33, '\x7f');
+        QTest::newRow("long odd extra") << gsm;
+    }
+    void headerRoundTrip()
+    {
+        QFETCH(WaveFormat, format);
+        QByteArray bytes = WavIo::header(format, 4, 320) + QByteArray("\x01\x02\x03\x04");
+        QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 4), quint32(bytes.size() - 8));
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        const auto info = WavIo::readHeader(buffer);
+        QVERIFY(info);
+        QCOMPARE(info->format, format);
+        QCOMPARE(info->dataBytes, qint64(4));
+        QCOMPARE(bytes.mid(info->dataOffset), QByteArray("\x01\x02\x03\x04"));
     }
 
     void gsmMatchesSox()

@@ -81,6 +81,33 @@ private slots:
         QVERIFY(f.pending().isEmpty());
     }
 
+    // The delimiter search goes on where the last arrival left it: a delimiter whose bytes come
+    // in separate arrivals, after a long run without one, is still found, and only once.
+    void delimiterSplitAcrossArrivals_data() {
+        QTest::addColumn<QList<QByteArray>>("arrivals");
+        QTest::addColumn<QList<QByteArray>>("messages");
+        QTest::addColumn<QByteArray>("left");
+        const QByteArray run(5000, 'x');
+        QTest::newRow("E|O|L") << QList<QByteArray>{run, "E", "O", "L"} << QList<QByteArray>{run} << QByteArray();
+        QTest::newRow("EO|L") << QList<QByteArray>{run + "EO", "L"} << QList<QByteArray>{run} << QByteArray();
+        QTest::newRow("E|OLa") << QList<QByteArray>{run + "E", "OLa"} << QList<QByteArray>{run} << QByteArray("a");
+        QTest::newRow("EE|OL") << QList<QByteArray>{"aEE", "OL"} << QList<QByteArray>{"aE"} << QByteArray();
+        QTest::newRow("EOL|EOL") << QList<QByteArray>{"aEOLbE", "OLc"} << QList<QByteArray>{"a", "b"}
+                                 << QByteArray("c");
+        QTest::newRow("EO|EOL") << QList<QByteArray>{run + "EO", "EOL"} << QList<QByteArray>{run + "EO"}
+                                << QByteArray();
+    }
+    void delimiterSplitAcrossArrivals() {
+        QFETCH(QList<QByteArray>, arrivals);
+        QFETCH(QList<QByteArray>, messages);
+        QFETCH(QByteArray, left);
+        FrameBuffer f;
+        QList<QByteArray> got;
+        for (const QByteArray& a : arrivals) got += f.append(a);
+        QCOMPARE(got, messages);
+        QCOMPARE(f.pending(), left);
+    }
+
     void delimiterInsideATextCutsTheMessage() {
         FrameBuffer f;
         const QByteArray msg = MessageWriter(msgLogin).Text(tagName, QStringLiteral("xEOLy")).bytes();

@@ -1,0 +1,62 @@
+// What a server can make the client do: a control stream framed and dispatched as the client's
+// socket handler does it, into a client role whose collaborators only record. No socket, no
+// event loop. The view keeps the captions it would show, so the captions are computed from
+// whatever the tables hold after each message.
+
+#include "FuzzSupport.h"
+
+#include "core/client/ClientFakes.h"
+#include "core/Message.h"
+
+using namespace korvel;
+using namespace korvel::test;
+using korvel::fuzz::Cursor;
+
+namespace {
+
+void checkView(const ClientFixture& f) {
+    FUZZ_CHECK(f.role.TcUser.count() <= kMaxTableIndex && f.role.TcChannel.count() <= kMaxTableIndex);
+    if (!f.role.ServerNode) return;
+    // Every entry in the list has its caption. (The recording view also keeps captions that a
+    // refresh asks for after the entry went; the real list ignores those.)
+    for (int32_t u = 1; u <= f.role.TcUser.count(); ++u)
+        if (f.role.TcUser.at(u)->Node) FUZZ_CHECK(f.view.userCaptions.contains(u));
+    for (int32_t c = 1; c <= f.role.TcChannel.count(); ++c)
+        if (f.role.TcChannel.at(c)->Node) FUZZ_CHECK(f.view.channelCaptions.contains(c));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    korvel::fuzz::ensureApplication();
+    Cursor in(data, size);
+    // The first byte sets the scene: joined from a server entry or in loopback mode, the
+    // options the handlers read, and whether the password prompt is answered.
+    const uint8_t scene = in.byte();
+    const uint8_t cuts = in.byte();
+    ClientFixture f(PortConfig{}, QStringLiteral("Fuzz"), QStringLiteral("127.0.0.1"));
+    f.options.CSound = scene & 2;
+    f.options.CSpeakConnect = scene & 4;
+    f.options.CShowPacketLoss = scene & 8;
+    f.options.CShowVersion = scene & 16;
+    if (scene & 32) f.prompt.answers.push_back(QStringLiteral("secret"));
+    if (scene & 1) {
+        f.select(QStringLiteral("127.0.0.1"));
+        f.role.ServerNode = f.view.selected->node;
+        f.role.ServerAddress = f.view.selected->address;
+    }
+
+    // The stream arrives in pieces, as reads from a socket do.
+    const QByteArray stream = in.rest();
+    qsizetype at = 0;
+    uint32_t cut = cuts;
+    while (at < stream.size()) {
+        cut = cut * 1103515245u + 12345u;
+        const qsizetype n = 1 + (cut >> 16) % 200;
+        for (const QByteArray& m : f.role.ClientPending.append(stream.mid(at, n))) f.role.DispatchFromServer(m);
+        if (f.role.ClientPending.overflowed()) break;
+        at += n;
+    }
+    checkView(f);
+    return 0;
+}
