@@ -29,6 +29,8 @@ struct Model {
 void setFlag(ChannelFlags& flags, std::set<int32_t>& model, int32_t c, bool on) {
     flags.set(c, on);
     if (c < 0 || c > kMaxTableIndex) return;
+    // Past the bit set a table keeps one index only: the latest set.
+    if (on && c >= ChannelFlags::kIndexes) model.erase(model.lower_bound(ChannelFlags::kIndexes), model.end());
     if (on) model.insert(c);
     else model.erase(c);
 }
