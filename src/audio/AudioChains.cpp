@@ -180,7 +180,14 @@ void AudioChains::StartAudio(int32_t level)
         messages_.Inform(MsgNoCodec);
         return;
     }
+    const uint64_t stopsBefore = stops_;
     OpenPlayback(level);
+    // OpenPlayback's messages let other events run: when the link dropped meanwhile, its stop
+    // holds, and whatever OpenPlayback opened after it is closed again.
+    if (stops_ != stopsBefore) {
+        StopAudio();
+        return;
+    }
     if (ports_)
         ports_->ActivatePorts();
     if (!startCapture(44100)) {
@@ -193,6 +200,7 @@ void AudioChains::StartAudio(int32_t level)
 
 void AudioChains::StopAudio()
 {
+    ++stops_;
     CaptureComponent()->Close();
     for (int k = 1; k <= 3; ++k)
         ChainOutput(k)->Close();

@@ -104,6 +104,7 @@ private:
     Options& options_;
     IMessages& messages_;
     VoicePorts* ports_ = nullptr;
+    uint64_t stops_ = 0; // StopAudio calls, so StartAudio can tell one happened while it waited
 
     std::unique_ptr<AudioInput> waveIn_;
     std::unique_ptr<AudioInput> dsWaveIn_;

@@ -28,8 +28,10 @@ void ClientVoice::StartAudio(int32_t codec) {
     ptt_.ApplyTransmitMode();
     session_.transmitter().ResetTransmission();
     session_.reception().clear();
-    chains_.StartAudio(codec);
+    // Running before the chains start: a stop that comes while a message of theirs is shown
+    // must reach them.
     running_ = true;
+    chains_.StartAudio(codec);
 }
 
 void ClientVoice::StopAudio() {

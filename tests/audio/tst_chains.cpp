@@ -111,6 +111,36 @@ private slots:
         QCOMPARE(f.messages.shown.size(), 1);
     }
 
+    // The playback message lets other events run; when the link drops meanwhile, the stop that
+    // came with it holds: no ports, no capture, no output left open afterwards.
+    void stopWhileAMessageIsShownHolds()
+    {
+        struct CountingPorts : VoicePorts {
+            int active = 0;
+            void ActivatePorts() override { ++active; }
+            void DeactivatePorts() override { active = 0; }
+        } ports;
+        Fixture f({}, QStringLiteral("/nonexistent/korvel-no-such-dir"));
+        struct StopOnMessage : IMessages {
+            AudioChains* chains = nullptr;
+            QStringList shown;
+            void Inform(const QString& text) override
+            {
+                shown << text;
+                chains->StopAudio();
+            }
+        } messages;
+        AudioChains chains(*f.system, f.codecs, f.options, messages);
+        messages.chains = &chains;
+        chains.setVoicePorts(&ports);
+        chains.StartAudio(3);
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(ports.active, 0);
+        QVERIFY(!chains.CaptureComponent()->isOpen());
+        for (int k = 1; k <= 3; ++k)
+            QVERIFY(!chains.ChainOutput(k)->isOpen());
+    }
+
     void noAcm()
     {
         Fixture f;

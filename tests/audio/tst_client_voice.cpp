@@ -84,6 +84,29 @@ private slots:
         QVERIFY(!voice.chains().gChainOneStarted);
     }
 
+    // The link drops while a playback message is shown (the client stops the audio then): the
+    // stop reaches the chains and nothing is left capturing for a connection that is gone.
+    void stopDuringAStartMessageHolds() {
+        auto system = AudioSystem::files(QStringLiteral("file:/nonexistent/korvel-no-such-dir,fast"));
+        Options options;
+        struct StopOnMessage : IMessages {
+            ClientVoice* voice = nullptr;
+            QStringList shown;
+            void Inform(const QString& text) override {
+                shown << text;
+                voice->StopAudio();
+            }
+        } messages;
+        ReleasedInputState input;
+        PortConfig ports;
+        ClientVoice voice(*system, options, ports, messages, input);
+        messages.voice = &voice;
+        voice.StartAudio(3);
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(!voice.audioRunning());
+        QVERIFY(!voice.chains().CaptureComponent()->isOpen());
+    }
+
     void captureWaitsForItsGate() {
         QTemporaryDir dir;
         const QString talk = dir.filePath("talk.wav");
