@@ -1,0 +1,277 @@
+// Installing from a payload into a home folder and taking it away again, with real files.
+
+#include "SetupFixture.h"
+#include "setup/DesktopEntries.h"
+#include "setup/Manifest.h"
+#include "setup/Uninstaller.h"
+
+#include <QTest>
+
+using namespace korvel::setup;
+using namespace korvel::setup::test;
+
+class tst_installer : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_tmp;
+    QString m_home, m_payload, m_dest;
+    XdgPlaces m_places;
+
+    InstallPlan plan(const QString& folder = QStringLiteral("Korvel")) const {
+        return {m_payload, m_dest, folder, m_places};
+    }
+    void makePayload(const QByteArray& tag = "1", qint64 volumeSize = 0) {
+        QDir(m_payload).removeRecursively();
+        const WriteResult r =
+            WritePayload(m_payload, FixtureSources(m_tmp.filePath(QStringLiteral("src")), tag), volumeSize);
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+    }
+    void install(const QString& folder = QStringLiteral("Korvel")) {
+        Installer i(plan(folder));
+        QCOMPARE(RunToEnd(i), Installer::State::Finished);
+    }
+    // Flips one byte of the payload's data, `fromEnd` bytes before the end of its last volume.
+    void damagePayload(qint64 fromEnd) {
+        QFile f(m_payload + QStringLiteral("/payload.1"));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() - fromEnd);
+        char c = 0;
+        f.getChar(&c);
+        f.seek(f.size() - fromEnd);
+        f.putChar(char(c ^ 0x55));
+    }
+
+private slots:
+    void init() {
+        QDir(m_tmp.path()).removeRecursively();
+        QDir().mkpath(m_tmp.path());
+        m_home = m_tmp.filePath(QStringLiteral("home"));
+        m_payload = m_tmp.filePath(QStringLiteral("disk"));
+        m_dest = m_home + QStringLiteral("/.local/opt/Korvel");
+        m_places = PlacesIn(m_home);
+        // Someone else's shortcut, which must outlive everything below.
+        WriteFile(m_places.applicationsDir() + QStringLiteral("/other.desktop"), "[Desktop Entry]\n");
+        makePayload();
+    }
+
+    void installsAndUninstallsToTheOriginalState() {
+        const auto before = Snapshot(m_home);
+        install(QStringLiteral("Team Voice"));
+        QCOMPARE(ReadFile(m_dest + QStringLiteral("/Korvel")), QByteArray("#!/bin/sh\necho Korvel 1\n"));
+        QVERIFY(QFileInfo(m_dest + QStringLiteral("/Korvel")).isExecutable());
+        QVERIFY(!QFileInfo(m_dest + QStringLiteral("/connect.wav")).isExecutable());
+        QVERIFY(QFileInfo::exists(m_dest + QStringLiteral("/disconnect.wav")));
+        QVERIFY(QFileInfo(m_dest + QStringLiteral("/Uninstall/uninstall")).isExecutable());
+        QVERIFY(QFileInfo(m_places.desktopDir + QStringLiteral("/Korvel.desktop")).isExecutable());
+        const QString stem = MenuFileStem(QStringLiteral("Team Voice"));
+        QVERIFY(QFileInfo::exists(m_places.applicationsDir() + QLatin1Char('/') + stem +
+                                  QStringLiteral(".desktop")));
+        QVERIFY(QFileInfo::exists(m_places.directoriesDir() + QLatin1Char('/') + stem +
+                                  QStringLiteral(".directory")));
+        const QByteArray menu =
+            ReadFile(m_places.mergedMenusDir() + QLatin1Char('/') + stem + QStringLiteral(".menu"));
+        QVERIFY(menu.contains("<Name>Team Voice</Name>"));
+        QVERIFY(menu.contains("<Filename>" + stem.toUtf8() + ".desktop</Filename>"));
+        // No temporary or set-aside file stays behind.
+        for (const QString& p : Snapshot(m_home).keys())
+            QVERIFY2(!p.contains(QLatin1String(".korvel-")), qPrintable(p));
+
+        const auto manifest = Manifest::read(ManifestPath(m_dest));
+        QVERIFY(manifest);
+        QCOMPARE(manifest->destination, m_dest);
+        QCOMPARE(manifest->files.size(), 9);
+
+        const UninstallReport r = Uninstall(ManifestPath(m_dest), m_places);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY(r.kept.isEmpty());
+        QCOMPARE(Snapshot(m_home), before);
+    }
+
+    void reinstallKeepsTheEarlierShortcutsInTheRecord() {
+        const auto before = Snapshot(m_home);
+        install(QStringLiteral("Korvel"));
+        makePayload("2");
+        install(QStringLiteral("Games"));
+        QCOMPARE(ReadFile(m_dest + QStringLiteral("/Korvel")), QByteArray("#!/bin/sh\necho Korvel 2\n"));
+        QVERIFY(Uninstall(ManifestPath(m_dest), m_places).ok);
+        QCOMPARE(Snapshot(m_home), before);
+    }
+
+    // Whatever goes wrong, the home folder is left as it was: with or without an earlier
+    // installation in the destination.
+    void failureLeavesEverythingAsItWas_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("earlier");
+        for (bool earlier : {false, true}) {
+            const char* e = earlier ? " over an earlier installation" : "";
+            QTest::addRow("damaged last file%s", e) << "damaged" << earlier;
+            QTest::addRow("payload cut short%s", e) << "truncated" << earlier;
+            QTest::addRow("cancelled half-way%s", e) << "cancel" << earlier;
+            QTest::addRow("last volume missing, then cancelled%s", e) << "missing" << earlier;
+            QTest::addRow("shortcut folder blocked%s", e) << "blocked" << earlier;
+        }
+    }
+    void failureLeavesEverythingAsItWas() {
+        QFETCH(QString, fault);
+        QFETCH(bool, earlier);
+        if (earlier) install();
+        if (fault == QLatin1String("missing"))
+            makePayload("1", 100000);
+        else
+            makePayload("3");
+        if (fault == QLatin1String("damaged")) damagePayload(10);
+        if (fault == QLatin1String("truncated")) {
+            QFile f(m_payload + QStringLiteral("/payload.1"));
+            QVERIFY(f.resize(f.size() - 20));
+        }
+        if (fault == QLatin1String("missing"))
+            QVERIFY(QFile::remove(m_payload + QStringLiteral("/payload.4")));
+        if (fault == QLatin1String("blocked")) {
+            QDir(m_places.mergedMenusDir()).removeRecursively();
+            WriteFile(m_places.mergedMenusDir(), "not a folder");
+        }
+        const auto before = Snapshot(m_home);
+
+        Installer i(plan());
+        if (fault == QLatin1String("cancel")) {
+            while (i.step() == Installer::State::Working && i.totalPercent() < 50) {
+            }
+            QVERIFY(i.currentFile() == QLatin1String("libKorvelC.so"));
+            i.cancel();
+        }
+        const Installer::State s = RunToEnd(i);
+        if (fault == QLatin1String("missing")) {
+            QCOMPARE(s, Installer::State::NeedVolume);
+            QCOMPARE(i.neededVolume(), 4);
+            i.cancel();
+        }
+        QCOMPARE(i.state(), Installer::State::Failed);
+        QVERIFY(!i.error().isEmpty());
+        QCOMPARE(Snapshot(m_home), before);
+    }
+
+    void damagedFileIsNamed() {
+        damagePayload(10);
+        Installer i(plan());
+        QCOMPARE(RunToEnd(i), Installer::State::Failed);
+        QVERIFY2(i.error().contains(QLatin1String("Uninstall/uninstall")), qPrintable(i.error()));
+    }
+
+    // Volumes on several "disks": a wrong disk is asked for again, the right one goes on.
+    void spannedVolumesAskForTheNextDisk() {
+        makePayload("1", 120000);
+        const QString second = m_tmp.filePath(QStringLiteral("disk2"));
+        const QString other = m_tmp.filePath(QStringLiteral("other"));
+        QDir().mkpath(second);
+        for (int v = 2; QFile::exists(m_payload + QLatin1Char('/') + VolumeFileName(v)); ++v)
+            QVERIFY(QFile::rename(m_payload + QLatin1Char('/') + VolumeFileName(v),
+                                  second + QLatin1Char('/') + VolumeFileName(v)));
+        // A second volume of another payload: the same name, not the same set.
+        QVERIFY(WritePayload(other, FixtureSources(m_tmp.filePath(QStringLiteral("src2")), "x"), 120000)
+                    .error.isEmpty());
+
+        QList<int> asked;
+        Installer i(plan());
+        const auto s = RunToEnd(i, [&](Installer& in) {
+            asked << in.neededVolume();
+            in.useFolder(asked.size() == 1 ? other : second);
+            return asked.size() < 5;
+        });
+        QCOMPARE(s, Installer::State::Finished);
+        QCOMPARE(asked, (QList<int>{2, 2}));
+        QCOMPARE(ReadFile(m_dest + QStringLiteral("/libKorvelC.so")), QByteArray(300000, 'L') + "1");
+    }
+
+    void destinationCheck_data() {
+        QTest::addColumn<QString>("relative");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("new nested folder") << "home/a/b/Korvel" << true;
+        QTest::newRow("existing folder") << "home" << true;
+        QTest::newRow("below a file") << "home/file/Korvel" << false;
+        QTest::newRow("a file") << "home/file" << false;
+        QTest::newRow("not a full path") << "" << false;
+    }
+    void destinationCheck() {
+        QFETCH(QString, relative);
+        QFETCH(bool, accepted);
+        WriteFile(m_home + QStringLiteral("/file"), "x");
+        const auto before = Snapshot(m_tmp.path());
+        const QString dest =
+            relative.isEmpty() ? QStringLiteral("relative/Korvel") : m_tmp.filePath(relative);
+        const auto problem = Installer::CheckDestination(dest);
+        QCOMPARE(!problem.has_value(), accepted);
+        QCOMPARE(Snapshot(m_tmp.path()), before);
+    }
+
+    // A manifest is untrusted: whatever it lists, only what the setup put in its places, still
+    // as the setup left it, goes.
+    void uninstallTouchesOnlyWhatItInstalled_data() {
+        QTest::addColumn<QString>("tamper");
+        QTest::newRow("a file outside every place of ours") << "outside";
+        QTest::newRow("a path climbing out with ..") << "dotdot";
+        QTest::newRow("a folder inside the destination that is a link") << "link";
+        QTest::newRow("a file changed since") << "changed";
+        QTest::newRow("an empty folder of someone else among the folders") << "folder";
+    }
+    void uninstallTouchesOnlyWhatItInstalled() {
+        QFETCH(QString, tamper);
+        install();
+        const QString precious = m_home + QStringLiteral("/precious.txt");
+        WriteFile(precious, "mine");
+        const QByteArray sha = QCryptographicHash::hash("mine", QCryptographicHash::Sha256);
+        auto m = *Manifest::read(ManifestPath(m_dest));
+        QString expectKept;
+        if (tamper == QLatin1String("outside")) {
+            m.files.append({precious, sha});
+            expectKept = precious;
+        } else if (tamper == QLatin1String("dotdot")) {
+            expectKept = m_dest + QStringLiteral("/../../../precious.txt");
+            m.files.append({expectKept, sha});
+        } else if (tamper == QLatin1String("link")) {
+            // A folder inside the destination that leads to the home folder.
+            QVERIFY(QFile::link(m_home, m_dest + QStringLiteral("/sounds")));
+            expectKept = m_dest + QStringLiteral("/sounds/precious.txt");
+            m.files.append({expectKept, sha});
+        } else if (tamper == QLatin1String("changed")) {
+            WriteFile(m_dest + QStringLiteral("/connect.wav"), "my own recording");
+            expectKept = m_dest + QStringLiteral("/connect.wav");
+        } else {
+            QDir().mkpath(m_tmp.filePath(QStringLiteral("empty")));
+            m.dirs.append(m_tmp.filePath(QStringLiteral("empty")));
+        }
+        WriteFile(ManifestPath(m_dest), m.toJson());
+        const UninstallReport r = Uninstall(ManifestPath(m_dest), m_places);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(ReadFile(precious), QByteArray("mine"));
+        QVERIFY(QFileInfo(m_tmp.filePath(QStringLiteral("empty"))).isDir() ||
+                tamper != QLatin1String("folder"));
+        if (!expectKept.isEmpty())
+            QVERIFY2(r.kept.contains(expectKept), qPrintable(r.kept.join(QLatin1Char(' '))));
+        QVERIFY(!QFileInfo::exists(m_dest + QStringLiteral("/Korvel")));
+    }
+
+    void uninstallRefusesAForeignOrDamagedManifest_data() {
+        QTest::addColumn<QByteArray>("manifest");
+        QTest::newRow("not JSON") << QByteArray("\x00\x01garbage", 9);
+        QTest::newRow("empty object") << QByteArray("{}");
+        QTest::newRow("another destination")
+            << QByteArray(R"({"format":1,"destination":"/tmp","files":[],"dirs":[]})");
+        QTest::newRow("short hash") << QByteArray(
+            R"({"format":1,"destination":"D","files":[{"path":"D/Korvel","sha256":"00"}],"dirs":[]})");
+        QTest::newRow("too large") << QByteArray(kMaxManifestBytes + 10, ' ');
+    }
+    void uninstallRefusesAForeignOrDamagedManifest() {
+        QFETCH(QByteArray, manifest);
+        install();
+        manifest.replace("\"D", "\"" + m_dest.toUtf8());
+        WriteFile(ManifestPath(m_dest), manifest);
+        const auto before = Snapshot(m_home);
+        const UninstallReport r = Uninstall(ManifestPath(m_dest), m_places);
+        QVERIFY(!r.ok);
+        QVERIFY(!r.error.isEmpty());
+        QCOMPARE(Snapshot(m_home), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_installer)
+#include "tst_installer.moc"
