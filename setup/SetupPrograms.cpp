@@ -18,6 +18,10 @@ void print(const QString& s) {
 }
 } // namespace
 
+// Each translation says which way its language runs; Qt lays the dialogs out from it.
+[[maybe_unused]] const char* const kLayoutDirection =
+    QT_TRANSLATE_NOOP("QGuiApplication", "QT_LAYOUT_DIRECTION");
+
 bool InstallTranslation(QCoreApplication& app, const QLocale& locale) {
     auto* t = new QTranslator(&app);
     if (!t->load(locale, QStringLiteral("KorvelSetup"), QStringLiteral("_"), QStringLiteral(":/i18n"))) {

@@ -420,6 +420,31 @@ private slots:
         korvel.waitForFinished();
         QVERIFY(Uninstall(ManifestPath(dest), m_places).ok);
     }
+
+    // Each of the nineteen languages besides English has its texts, chosen by locale.
+    void translations_data() {
+        QTest::addColumn<QString>("locale");
+        for (const char* l : {"cs", "da", "de", "el", "es", "fr", "he", "it", "ja", "ko", "nb", "nl", "nn",
+                              "pl", "pt", "ru", "vi", "zh_CN", "zh_TW"})
+            QTest::newRow(l) << QString::fromLatin1(l);
+    }
+    void translations() {
+        QFETCH(QString, locale);
+        const auto before = qApp->findChildren<QTranslator*>();
+        QVERIFY(InstallTranslation(*qApp, QLocale(locale)));
+        WizardPage page(nullptr);
+        WelcomeDialog welcome(nullptr);
+        FinishDialog incomplete(false, {}, nullptr);
+        QVERIFY(welcome.windowTitle() != QLatin1String("Welcome"));
+        QVERIFY(incomplete.windowTitle() != QLatin1String("Setup incomplete"));
+        QVERIFY(button(&page, QStringLiteral("Next >")) == nullptr);
+        for (QTranslator* t : qApp->findChildren<QTranslator*>())
+            if (!before.contains(t)) {
+                QCoreApplication::removeTranslator(t);
+                delete t;
+            }
+        QCOMPARE(WelcomeDialog(nullptr).windowTitle(), QStringLiteral("Welcome"));
+    }
 };
 
 QTEST_MAIN(tst_setup_flow)
