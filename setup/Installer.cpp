@@ -120,22 +120,27 @@ Installer::State Installer::step() {
     return m_state;
 }
 
+bool Installer::readPayload(char* out, qint64 max, qint64* got) {
+    switch (m_stream.read(out, max, got)) {
+    case VolumeStream::Status::Ok:
+        return true;
+    case VolumeStream::Status::NeedVolume:
+        m_state = State::NeedVolume;
+        return false;
+    case VolumeStream::Status::End:
+        fail(tr("The setup files end too early."));
+        return false;
+    case VolumeStream::Status::Bad:
+        fail(tr("The setup files could not be read: %1").arg(m_stream.error()));
+        return false;
+    }
+    return false;
+}
+
 void Installer::readHeader() {
     char buf[4096];
     qint64 got = 0;
-    switch (m_stream.read(buf, sizeof buf, &got)) {
-    case VolumeStream::Status::NeedVolume:
-        m_state = State::NeedVolume;
-        return;
-    case VolumeStream::Status::End:
-        fail(tr("The setup files end too early."));
-        return;
-    case VolumeStream::Status::Bad:
-        fail(tr("The setup files could not be read: %1").arg(m_stream.error()));
-        return;
-    case VolumeStream::Status::Ok:
-        break;
-    }
+    if (!readPayload(buf, sizeof buf, &got)) return;
     m_header.append(buf, got);
     const HeaderParse h = ParseHeader(m_header);
     if (h.status == HeaderParse::Status::Bad ||
@@ -185,19 +190,7 @@ void Installer::extract() {
     } else if (want > 0) {
         chunk.resize(want);
         qint64 got = 0;
-        switch (m_stream.read(chunk.data(), want, &got)) {
-        case VolumeStream::Status::NeedVolume:
-            m_state = State::NeedVolume;
-            return;
-        case VolumeStream::Status::End:
-            fail(tr("The setup files end too early."));
-            return;
-        case VolumeStream::Status::Bad:
-            fail(tr("The setup files could not be read: %1").arg(m_stream.error()));
-            return;
-        case VolumeStream::Status::Ok:
-            break;
-        }
+        if (!readPayload(chunk.data(), want, &got)) return;
         chunk.resize(got);
     }
     if (m_out.write(chunk) != chunk.size()) {

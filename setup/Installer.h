@@ -66,6 +66,7 @@ private:
     };
 
     State fail(const QString& message);
+    bool readPayload(char* out, qint64 max, qint64* got); // false: the state says why not
     void readHeader();
     void extract();
     void commit();
