@@ -134,16 +134,14 @@ void SetupFlow::askForDisk() {
         m_dialog = m_copying;
         m_pump.start();
     });
-    const auto cancel = [this, d] {
-        if (!d->isVisible()) return;
-        d->hide();
+    // Cancel, Escape and the window's close button all arrive here, once, through reject().
+    connect(d->BCancel, &QPushButton::clicked, d, &QDialog::reject);
+    connect(d, &QDialog::rejected, this, [this, d] {
         d->deleteLater();
         m_dialog = m_copying;
         m_installer->cancel();
         showEnd();
-    };
-    connect(d->BCancel, &QPushButton::clicked, this, cancel);
-    connect(d, &QDialog::rejected, this, cancel);
+    });
     m_dialog = d;
     d->show();
     d->activateWindow();

@@ -5,6 +5,7 @@
 #include "setup/Manifest.h"
 #include "setup/Uninstaller.h"
 
+#include <QProcess>
 #include <QTest>
 
 using namespace korvel::setup;
@@ -201,6 +202,59 @@ private slots:
         const auto problem = Installer::CheckDestination(dest);
         QCOMPARE(!problem.has_value(), accepted);
         QCOMPARE(Snapshot(m_tmp.path()), before);
+    }
+
+    // Whatever the folder names hold, the shortcuts stay valid and name them exactly.
+    void shortcutsSurviveOddNames_data() {
+        QTest::addColumn<QString>("dest");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("plain") << "/opt/Korvel"
+                               << "Korvel";
+        QTest::newRow("spaces") << "/home/a b/My Apps/Korvel"
+                                << "Team Voice";
+        QTest::newRow("shell and field characters") << "/tmp/$HOME `x` \"q\" 100%/K\\v"
+                                                    << "Games & Co <beta>";
+        QTest::newRow("not ASCII") << "/home/jürgen/Программы/Korvel"
+                                   << "Spiele für Ränge";
+    }
+    void shortcutsSurviveOddNames() {
+        QFETCH(QString, dest);
+        QFETCH(QString, folder);
+        QVERIFY(IsValidMenuFolder(folder));
+        const QString stem = MenuFileStem(folder);
+        const QString entry = m_tmp.filePath(stem + QStringLiteral(".desktop"));
+        const QString directory = m_tmp.filePath(stem + QStringLiteral(".directory"));
+        WriteFile(entry, DesktopEntry(dest + QStringLiteral("/Korvel")));
+        WriteFile(directory, DirectoryEntry(folder));
+        for (const QString& f : {entry, directory}) {
+            QProcess validate;
+            validate.start(QStringLiteral("desktop-file-validate"), {f});
+            QVERIFY(validate.waitForFinished(30000));
+            const QByteArray out = validate.readAll();
+            QVERIFY2(validate.exitCode() == 0 && !out.contains("error:") && !out.contains("warning:"),
+                     out.constData());
+        }
+        WriteFile(m_places.mergedMenusDir() + QLatin1Char('/') + stem + QStringLiteral(".menu"),
+                  MergedMenu(folder, stem + QStringLiteral(".directory"), stem + QStringLiteral(".desktop")));
+        QVERIFY(ExistingMenuFolders(m_places).contains(folder));
+    }
+
+    void menuFolderNames_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("plain") << "Korvel" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("blank") << "   " << false;
+        QTest::newRow("leading space") << " Korvel" << false;
+        QTest::newRow("two levels") << "Games/Korvel" << false;
+        QTest::newRow("backslash") << "Games\\Korvel" << false;
+        QTest::newRow("newline") << "Kor\nvel" << false;
+        QTest::newRow("too long") << QString(101, QLatin1Char('k')) << false;
+    }
+    void menuFolderNames() {
+        QFETCH(QString, folder);
+        QFETCH(bool, valid);
+        QCOMPARE(IsValidMenuFolder(folder), valid);
     }
 
     // A manifest is untrusted: whatever it lists, only what the setup put in its places, still

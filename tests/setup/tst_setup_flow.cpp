@@ -370,17 +370,29 @@ private slots:
         QVERIFY(Uninstall(ManifestPath(dest), m_places).ok);
     }
 
+    void cancellingTheDiskPromptRollsBack_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("Escape") << true;
+    }
     void cancellingTheDiskPromptRollsBack() {
+        QFETCH(bool, escape);
         const QString first = fixturePayload(QStringLiteral("one-disk"), 150000);
         QFile::remove(first + QStringLiteral("/payload.2"));
         const auto before = Snapshot(m_home);
         SetupFlow flow(config(first));
         flow.start();
         throughMainSequence(flow, m_home + QStringLiteral("/Korvel"), QStringLiteral("Korvel"));
-        button(waitFor<DiskChangeDialog>(flow), QStringLiteral("Cancel"))->click();
+        auto* disk = waitFor<DiskChangeDialog>(flow);
+        QVERIFY(disk);
+        if (escape)
+            QTest::keyClick(disk, Qt::Key_Escape);
+        else
+            button(disk, QStringLiteral("Cancel"))->click();
         auto* end = waitFor<FinishDialog>(flow);
         QVERIFY(end);
         QCOMPARE(end->windowTitle(), QStringLiteral("Setup incomplete"));
+        QVERIFY(texts(end).contains(QStringLiteral("The installation was cancelled.")));
         QCOMPARE(Snapshot(m_home), before);
     }
 
@@ -436,6 +448,9 @@ private slots:
         WelcomeDialog welcome(nullptr);
         FinishDialog incomplete(false, {}, nullptr);
         QVERIFY(welcome.windowTitle() != QLatin1String("Welcome"));
+        // Qt lays the dialogs out in the direction the translation names.
+        QCOMPARE(QCoreApplication::translate("QGuiApplication", "QT_LAYOUT_DIRECTION"),
+                 locale == QLatin1String("he") ? QStringLiteral("RTL") : QStringLiteral("LTR"));
         QVERIFY(incomplete.windowTitle() != QLatin1String("Setup incomplete"));
         QVERIFY(button(&page, QStringLiteral("Next >")) == nullptr);
         for (QTranslator* t : qApp->findChildren<QTranslator*>())
