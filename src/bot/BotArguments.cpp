@@ -33,6 +33,9 @@ QString BotUsage() {
         "  --record=DIR             write what each of the three slots played to\n"
         "                           DIR/slot1.wav .. slot3.wav, all on the bot's own clock;\n"
         "                           a \"played\" event (slot) marks each time a slot ran out\n"
+        "  --speak=DIR              synthesise every phrase the bot is sent (msgSay) into\n"
+        "                           DIR/speech-1.wav, speech-2.wav, ... (22050 Hz mono) with\n"
+        "                           the Female voice; a \"spoken\" event (file) follows each\n"
         "  --help                   show this text\n"
         "\n"
         "Exit status: 0 after leaving, 1 when the link is lost or cannot be made,\n"
@@ -131,6 +134,13 @@ BotArgumentsResult ParseBotArguments(const QStringList& arguments) {
                     result.error = QStringLiteral("--record: no such folder %1").arg(value);
                 else
                     s.recordDir = value;
+            }
+        } else if (name == QLatin1String("--speak")) {
+            if (needValue()) {
+                if (!QFileInfo(value).isDir())
+                    result.error = QStringLiteral("--speak: no such folder %1").arg(value);
+                else
+                    s.speakDir = value;
             }
         } else {
             result.error = QStringLiteral("unknown argument %1").arg(arg);
