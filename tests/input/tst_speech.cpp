@@ -5,6 +5,9 @@
 #include "audio/AudioSystem.h"
 #include "audio/CodecManager.h"
 #include "audio/WavIo.h"
+#include "common/TestPorts.h"
+#include "core/ServerRole.h"
+#include "core/client/ClientFakes.h"
 #include "input/Speech.h"
 #include "input/SpeechPlayer.h"
 
@@ -156,6 +159,7 @@ private slots:
     void textsOfAnyBytes_data();
     void textsOfAnyBytes();
     void floodKeepsOnlyTheLast();
+    void announcesJoinsOverTheControlLink();
 };
 
 void TestSpeech::modeNames_data() {
@@ -424,6 +428,68 @@ void TestSpeech::floodKeepsOnlyTheLast() {
     // The thread took up only a few of them; what waits is the last one alone.
     QVERIFY2(finished.size() < 100, qPrintable(QString::number(finished.size())));
     QVERIFY(engine.available(last) > 0);
+}
+
+void TestSpeech::announcesJoinsOverTheControlLink() {
+    const PortConfig plan = test::freePortPlan();
+    Options serverOptions;
+    ServerRole server(serverOptions, plan, [] { return false; });
+    QCOMPARE(server.StartServer(), QString());
+
+    QTemporaryDir dir;
+    auto system = audio::AudioSystem::files(QStringLiteral("file:") + dir.path());
+    audio::CodecManager codecs;
+    Rig rig;
+    rig.options.EIdentity = QStringLiteral("Ann");
+    Speech& speech = rig.make();
+    QVERIFY(rig.settle([&] {
+        speech.CreateSpeech();
+        speech.ActivateSpeech();
+    }));
+    SpeechPlayer player(*speech.gTextToSpeech(), *system, codecs, rig.options);
+
+    PortConfig ports = plan;
+    test::RecordingView view;
+    test::ScriptedPrompt prompt;
+    test::RecordingMessages messages;
+    test::RecordingAudio audio;
+    test::RecordingSounds sounds;
+    ClientRole ann(rig.options, ports, view, prompt, messages, audio, sounds, speech);
+    view.role = &ann;
+    view.options = &rig.options;
+    ann.SetBindAddress(QHostAddress(QStringLiteral("127.0.0.2")));
+    view.selected = ServerEntry{reinterpret_cast<void*>(uintptr_t(0xbeef)), QStringLiteral("127.0.0.1"), QString()};
+
+    // Joining, the own name is announced.
+    QSignalSpy idle(&player, &SpeechPlayer::idle);
+    QSignalSpy spoken(&speech, &Speech::spoken);
+    ann.Connect();
+    QVERIFY(idle.wait(kWaitMs));
+    QCOMPARE(spoken.size(), 1);
+    QCOMPARE(spoken.at(0).at(0).toString(), QStringLiteral("Ann has connected"));
+    const auto file = readWav(dir.filePath(QStringLiteral("DSWaveOutSpeech.wav")), SpeechEngine::SampleRate);
+    QVERIFY(file);
+    const auto heard = trimmed(*file);
+    const auto ref = trimmed(reference(dir.path(), "en-us+f3", QStringLiteral("Ann has connected")));
+    QVERIFY(!ref.empty());
+    QVERIFY2(alignedCorrelation(envelope(heard), envelope(ref)) > 0.95, "the announcement as espeak-ng says it");
+
+    // Unchecked, a newcomer still reaches the list but nothing is said.
+    rig.options.CSpeakConnect = false;
+    Options bobOptions;
+    bobOptions.EIdentity = QStringLiteral("Bob");
+    test::RecordingView bobView;
+    test::RecordingSpeech bobSpeech;
+    ClientRole bob(bobOptions, ports, bobView, prompt, messages, audio, sounds, bobSpeech);
+    bobView.role = &bob;
+    bobView.options = &bobOptions;
+    bob.SetBindAddress(QHostAddress(QStringLiteral("127.0.0.3")));
+    bobView.selected = view.selected;
+    bob.Connect();
+    QTRY_VERIFY_WITH_TIMEOUT(ann.TcUser.at(2) && ann.TcUser.at(2)->Node, kWaitMs);
+    QCOMPARE(ann.TcUser.at(2)->Name, QStringLiteral("Bob"));
+    QCOMPARE(spoken.size(), 1);
+    QVERIFY(!player.playing());
 }
 
 QTEST_GUILESS_MAIN(TestSpeech)
