@@ -54,6 +54,8 @@ public:
     enum class Load { Pending, Loaded, Failed };
     Load load() const { return load_; }
     bool componentActive() const { return active_; }
+    // The engine voice last selected on the component.
+    QByteArray selectedVoice() const { return voice_; }
     // No request to the engine is waiting for its answer.
     bool settledNow() const { return awaited_ == 0; }
 

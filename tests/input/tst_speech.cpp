@@ -134,6 +134,11 @@ struct Rig {
             options, [path] { return std::make_unique<SpeechEngine>(SpeechEngine::Config{path}); }, voices);
         return *speech;
     }
+    // Made and created, as at start-up; false when the engine did not answer.
+    bool start() {
+        make();
+        return settle([this] { speech->CreateSpeech(); });
+    }
     // Runs op and waits until the engine has answered.
     bool settle(const std::function<void()>& op) {
         QSignalSpy settled(speech.get(), &Speech::settled);
@@ -265,8 +270,8 @@ void TestSpeech::states() {
 void TestSpeech::unknownVoiceUntilAnotherIsConfirmed() {
     Rig rig;
     rig.voices.byMode.insert(QStringLiteral("Sam"), QByteArrayLiteral("en-us+nosuchvariant"));
-    Speech& speech = rig.make();
-    QVERIFY(rig.settle([&] { speech.CreateSpeech(); }));
+    QVERIFY(rig.start());
+    Speech& speech = *rig.speech;
     QVERIFY(speech.gSpeechReady);
 
     // Male 2 chosen and confirmed: OK runs ApplyVoice, then ActivateSpeech.
@@ -292,8 +297,8 @@ void TestSpeech::unknownVoiceUntilAnotherIsConfirmed() {
 
 void TestSpeech::activateRecoversFromFault() {
     Rig rig;
-    Speech& speech = rig.make();
-    QVERIFY(rig.settle([&] { speech.CreateSpeech(); }));
+    QVERIFY(rig.start());
+    Speech& speech = *rig.speech;
     QVERIFY(speech.gSpeechReady);
     // The engine failing on a phrase turns speech off until the next activation.
     QSignalSpy finished(speech.gTextToSpeech(), &SpeechEngine::phraseFinished);
@@ -309,8 +314,8 @@ void TestSpeech::phrasesSoundLikeEspeak() {
     QVERIFY(system);
     audio::CodecManager codecs;
     Rig rig;
-    Speech& speech = rig.make();
-    QVERIFY(rig.settle([&] { speech.CreateSpeech(); }));
+    QVERIFY(rig.start());
+    Speech& speech = *rig.speech;
     QVERIFY(speech.gSpeechReady);
     SpeechPlayer player(*speech.gTextToSpeech(), *system, codecs, rig.options);
     const QString path = dir.filePath(QStringLiteral("DSWaveOutSpeech.wav"));
@@ -338,8 +343,8 @@ void TestSpeech::secondPhraseCutsTheFirstShort() {
     auto system = audio::AudioSystem::files(QStringLiteral("file:") + dir.path());
     audio::CodecManager codecs;
     Rig rig;
-    Speech& speech = rig.make();
-    QVERIFY(rig.settle([&] { speech.CreateSpeech(); }));
+    QVERIFY(rig.start());
+    Speech& speech = *rig.speech;
     SpeechPlayer player(*speech.gTextToSpeech(), *system, codecs, rig.options);
 
     const QString first = QStringLiteral("This is a long announcement that keeps going for quite a while, "
@@ -387,8 +392,8 @@ void TestSpeech::textsOfAnyBytes_data() {
 void TestSpeech::textsOfAnyBytes() {
     QFETCH(QString, text);
     Rig rig;
-    Speech& speech = rig.make();
-    QVERIFY(rig.settle([&] { speech.CreateSpeech(); }));
+    QVERIFY(rig.start());
+    Speech& speech = *rig.speech;
     SpeechEngine& engine = *speech.gTextToSpeech();
     QSignalSpy finished(&engine, &SpeechEngine::phraseFinished);
 
@@ -415,8 +420,8 @@ void TestSpeech::textsOfAnyBytes() {
 
 void TestSpeech::floodKeepsOnlyTheLast() {
     Rig rig;
-    Speech& speech = rig.make();
-    QVERIFY(rig.settle([&] { speech.CreateSpeech(); }));
+    QVERIFY(rig.start());
+    Speech& speech = *rig.speech;
     SpeechEngine& engine = *speech.gTextToSpeech();
     QSignalSpy finished(&engine, &SpeechEngine::phraseFinished);
     QSignalSpy started(&engine, &SpeechEngine::phraseStarted);
