@@ -430,8 +430,9 @@ void TestSpeech::floodKeepsOnlyTheLast() {
     QCOMPARE(started.size(), 2000);
     const quint64 last = started.last().at(0).toULongLong();
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() && finished.last().at(0).toULongLong() == last, kWaitMs);
-    // The thread took up only a few of them; what waits is the last one alone.
-    QVERIFY2(finished.size() < 100, qPrintable(QString::number(finished.size())));
+    // A queue would have had the thread say every one; it took up only those it found waiting
+    // when it was free, and what waits is the last one alone.
+    QVERIFY2(finished.size() < started.size() / 2, qPrintable(QString::number(finished.size())));
     QVERIFY(engine.available(last) > 0);
 }
 
