@@ -118,7 +118,8 @@ size_t SpeechEngine::take(quint64 phrase, int16_t* out, size_t max) {
     size_t n = 0;
     {
         std::lock_guard lock(mutex_);
-        if (ringPhrase_ != phrase) {
+        // What is left of a phrase that was cut off is never played.
+        if (ringPhrase_ != phrase || phrase != phrase_) {
             count_ = 0;
             notified_ = false;
         } else {
@@ -138,7 +139,7 @@ size_t SpeechEngine::take(quint64 phrase, int16_t* out, size_t max) {
 size_t SpeechEngine::available(quint64 phrase) {
     std::lock_guard lock(mutex_);
     notified_ = false;
-    return ringPhrase_ == phrase ? count_ : 0;
+    return ringPhrase_ == phrase && phrase == phrase_ ? count_ : 0;
 }
 
 bool SpeechEngine::finished(quint64 phrase) const {

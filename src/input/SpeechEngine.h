@@ -50,7 +50,8 @@ public:
     // Cuts off what is being spoken.
     void cancel();
 
-    // Moves up to max samples of phrase into out; samples of any other phrase are dropped.
+    // Moves up to max samples of phrase into out; samples of any other phrase, or of a phrase
+    // that was cut off, are dropped.
     size_t take(quint64 phrase, int16_t* out, size_t max);
     // Samples of phrase waiting in the ring.
     size_t available(quint64 phrase);

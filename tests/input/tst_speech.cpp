@@ -161,6 +161,7 @@ private slots:
     void activateRecoversFromFault();
     void phrasesSoundLikeEspeak();
     void secondPhraseCutsTheFirstShort();
+    void voiceSwitchCutsOffSpeech();
     void textsOfAnyBytes_data();
     void textsOfAnyBytes();
     void floodKeepsOnlyTheLast();
@@ -373,6 +374,33 @@ void TestSpeech::secondPhraseCutsTheFirstShort() {
     QVERIFY2(alignedCorrelation(heardEnd, envelope(refSecond)) > 0.95, "the second phrase, whole, at the end");
     const auto heardStart = envelope(*heard, 0, tail);
     if (heardStart.size() > 10) QVERIFY(alignedCorrelation(heardStart, envelope(refFirst, 0, tail)) > 0.9);
+}
+
+void TestSpeech::voiceSwitchCutsOffSpeech() {
+    QTemporaryDir dir;
+    auto system = audio::AudioSystem::files(QStringLiteral("file:") + dir.path());
+    audio::CodecManager codecs;
+    Rig rig;
+    QVERIFY(rig.start());
+    Speech& speech = *rig.speech;
+    SpeechPlayer player(*speech.gTextToSpeech(), *system, codecs, rig.options);
+    QSignalSpy idle(&player, &SpeechPlayer::idle);
+    speech.Speak(QStringLiteral("A long order for every team on the field, read out slowly, one unit after "
+                                "another, until somebody changes the voice"));
+    QTRY_VERIFY_WITH_TIMEOUT(player.playing(), kWaitMs);
+
+    rig.options.CFemale = false;
+    rig.options.CMale1 = true;
+    QVERIFY(rig.settle([&] {
+        speech.ApplyVoice();
+        speech.ActivateSpeech();
+    }));
+    QVERIFY(speech.gSpeechReady);
+    QVERIFY(idle.wait(kWaitMs));
+    // What the device already held plays out; the rest of the phrase does not.
+    const auto file = readWav(dir.filePath(QStringLiteral("DSWaveOutSpeech.wav")), SpeechEngine::SampleRate);
+    QVERIFY(file);
+    QVERIFY2(file->size() < size_t(SpeechEngine::SampleRate) * 3 / 2, qPrintable(QString::number(file->size())));
 }
 
 void TestSpeech::textsOfAnyBytes_data() {
