@@ -66,6 +66,14 @@ BotArgumentsResult ParseBotArguments(const QStringList& arguments) {
             if (!hasValue) result.error = QStringLiteral("%1 needs a value").arg(name);
             return hasValue;
         };
+        // A folder the bot writes into must be there before the run.
+        auto folder = [&](QString& into) {
+            if (!needValue()) return;
+            if (!QFileInfo(value).isDir())
+                result.error = QStringLiteral("%1: no such folder %2").arg(name, value);
+            else
+                into = value;
+        };
         if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
             result.help = true;
         } else if (name == QLatin1String("--server")) {
@@ -129,19 +137,9 @@ BotArgumentsResult ParseBotArguments(const QStringList& arguments) {
             else
                 s.talkAfter = seconds;
         } else if (name == QLatin1String("--record")) {
-            if (needValue()) {
-                if (!QFileInfo(value).isDir())
-                    result.error = QStringLiteral("--record: no such folder %1").arg(value);
-                else
-                    s.recordDir = value;
-            }
+            folder(s.recordDir);
         } else if (name == QLatin1String("--speak")) {
-            if (needValue()) {
-                if (!QFileInfo(value).isDir())
-                    result.error = QStringLiteral("--speak: no such folder %1").arg(value);
-                else
-                    s.speakDir = value;
-            }
+            folder(s.speakDir);
         } else {
             result.error = QStringLiteral("unknown argument %1").arg(arg);
         }
