@@ -139,11 +139,41 @@ struct Rig {
         make();
         return settle([this] { speech->CreateSpeech(); });
     }
+    // A voice button clicked and the Options dialog confirmed: OK runs ApplyVoice, then
+    // ActivateSpeech.
+    bool confirmVoice(const QString& mode) {
+        options.CFemale = mode == QLatin1String("Mary");
+        options.CMale1 = mode == QLatin1String("Mike");
+        options.CMale2 = mode == QLatin1String("Sam");
+        return settle([this] {
+            speech->ApplyVoice();
+            speech->ActivateSpeech();
+        });
+    }
     // Runs op and waits until the engine has answered.
     bool settle(const std::function<void()>& op) {
         QSignalSpy settled(speech.get(), &Speech::settled);
         op();
         return speech->settledNow() || settled.wait(kWaitMs);
+    }
+};
+
+// A started speech object whose engine plays into the file backend, as the desktop program's
+// does on its playback device.
+struct Playback {
+    QTemporaryDir dir;
+    std::unique_ptr<audio::AudioSystem> system = audio::AudioSystem::files(QStringLiteral("file:") + dir.path());
+    audio::CodecManager codecs;
+    std::unique_ptr<SpeechPlayer> player;
+
+    bool start(Rig& rig) {
+        if (!system || !rig.start()) return false;
+        player = std::make_unique<SpeechPlayer>(*rig.speech->gTextToSpeech(), *system, codecs, rig.options);
+        return true;
+    }
+    // What the output wrote; complete once the player is idle.
+    std::optional<std::vector<int16_t>> heard() const {
+        return readWav(dir.filePath(QStringLiteral("DSWaveOutSpeech.wav")), SpeechEngine::SampleRate);
     }
 };
 
@@ -258,10 +288,7 @@ void TestSpeech::states() {
     QCOMPARE(speech.componentActive(), ready);
 
     // A confirmed dialog runs both again; nothing changes, and only a ready engine takes text.
-    QVERIFY(rig.settle([&] {
-        speech.ApplyVoice();
-        speech.ActivateSpeech();
-    }));
+    QVERIFY(rig.confirmVoice(QStringLiteral("Sam")));
     QCOMPARE(speech.gSpeechReady, ready);
     QSignalSpy spoken(&speech, &Speech::spoken);
     speech.Speak(QStringLiteral("hello"));
@@ -275,24 +302,14 @@ void TestSpeech::unknownVoiceUntilAnotherIsConfirmed() {
     Speech& speech = *rig.speech;
     QVERIFY(speech.gSpeechReady);
 
-    // Male 2 chosen and confirmed: OK runs ApplyVoice, then ActivateSpeech.
-    rig.options.CFemale = false;
-    rig.options.CMale2 = true;
-    QVERIFY(rig.settle([&] {
-        speech.ApplyVoice();
-        speech.ActivateSpeech();
-    }));
+    // Male 2 chosen and confirmed.
+    QVERIFY(rig.confirmVoice(QStringLiteral("Sam")));
     QVERIFY(!speech.gSpeechReady);
     // A later confirmation without a voice click keeps it off.
     QVERIFY(rig.settle([&] { speech.ActivateSpeech(); }));
     QVERIFY(!speech.gSpeechReady);
 
-    rig.options.CMale2 = false;
-    rig.options.CMale1 = true;
-    QVERIFY(rig.settle([&] {
-        speech.ApplyVoice();
-        speech.ActivateSpeech();
-    }));
+    QVERIFY(rig.confirmVoice(QStringLiteral("Mike")));
     QVERIFY(speech.gSpeechReady);
 }
 
@@ -310,25 +327,21 @@ void TestSpeech::activateRecoversFromFault() {
 }
 
 void TestSpeech::phrasesSoundLikeEspeak() {
-    QTemporaryDir dir;
-    auto system = audio::AudioSystem::files(QStringLiteral("file:") + dir.path());
-    QVERIFY(system);
-    audio::CodecManager codecs;
     Rig rig;
-    QVERIFY(rig.start());
+    Playback playback;
+    QVERIFY(playback.start(rig));
     Speech& speech = *rig.speech;
     QVERIFY(speech.gSpeechReady);
-    SpeechPlayer player(*speech.gTextToSpeech(), *system, codecs, rig.options);
-    const QString path = dir.filePath(QStringLiteral("DSWaveOutSpeech.wav"));
+    SpeechPlayer& player = *playback.player;
 
     for (const QString& text : {QStringLiteral("Player has connected"), QStringLiteral("Hold the bridge, all units")}) {
         QSignalSpy idle(&player, &SpeechPlayer::idle);
         speech.Speak(text);
         QVERIFY(idle.wait(kWaitMs));
-        const auto file = readWav(path, SpeechEngine::SampleRate);
+        const auto file = playback.heard();
         QVERIFY(file);
         const auto heard = trimmed(*file);
-        const auto ref = trimmed(reference(dir.path(), "en-us+f3", text));
+        const auto ref = trimmed(reference(playback.dir.path(), "en-us+f3", text));
         QVERIFY(!ref.empty());
         QVERIFY2(peak(heard) > 3000, qPrintable(QString::number(peak(heard))));
         // A phrase as long as espeak-ng's own, but for the pauses.
@@ -340,19 +353,17 @@ void TestSpeech::phrasesSoundLikeEspeak() {
 }
 
 void TestSpeech::secondPhraseCutsTheFirstShort() {
-    QTemporaryDir dir;
-    auto system = audio::AudioSystem::files(QStringLiteral("file:") + dir.path());
-    audio::CodecManager codecs;
     Rig rig;
-    QVERIFY(rig.start());
+    Playback playback;
+    QVERIFY(playback.start(rig));
     Speech& speech = *rig.speech;
-    SpeechPlayer player(*speech.gTextToSpeech(), *system, codecs, rig.options);
+    SpeechPlayer& player = *playback.player;
 
     const QString first = QStringLiteral("This is a long announcement that keeps going for quite a while, "
                                          "on and on, well past the moment the next one comes in");
     const QString second = QStringLiteral("Bravo team, fall back");
-    const auto refFirst = trimmed(reference(dir.path(), "en-us+f3", first));
-    const auto refSecond = trimmed(reference(dir.path(), "en-us+f3", second));
+    const auto refFirst = trimmed(reference(playback.dir.path(), "en-us+f3", first));
+    const auto refSecond = trimmed(reference(playback.dir.path(), "en-us+f3", second));
     QVERIFY(refFirst.size() > size_t(4 * SpeechEngine::SampleRate));
 
     QSignalSpy idle(&player, &SpeechPlayer::idle);
@@ -362,7 +373,7 @@ void TestSpeech::secondPhraseCutsTheFirstShort() {
     QVERIFY(idle.wait(kWaitMs));
     QCOMPARE(idle.size(), 1);
 
-    const auto file = readWav(dir.filePath(QStringLiteral("DSWaveOutSpeech.wav")), SpeechEngine::SampleRate);
+    const auto file = playback.heard();
     QVERIFY(file);
     const auto heard = std::make_optional(trimmed(*file));
     // At most a second of the first phrase before all of the second.
@@ -377,28 +388,21 @@ void TestSpeech::secondPhraseCutsTheFirstShort() {
 }
 
 void TestSpeech::voiceSwitchCutsOffSpeech() {
-    QTemporaryDir dir;
-    auto system = audio::AudioSystem::files(QStringLiteral("file:") + dir.path());
-    audio::CodecManager codecs;
     Rig rig;
-    QVERIFY(rig.start());
+    Playback playback;
+    QVERIFY(playback.start(rig));
     Speech& speech = *rig.speech;
-    SpeechPlayer player(*speech.gTextToSpeech(), *system, codecs, rig.options);
+    SpeechPlayer& player = *playback.player;
     QSignalSpy idle(&player, &SpeechPlayer::idle);
     speech.Speak(QStringLiteral("A long order for every team on the field, read out slowly, one unit after "
                                 "another, until somebody changes the voice"));
     QTRY_VERIFY_WITH_TIMEOUT(player.playing(), kWaitMs);
 
-    rig.options.CFemale = false;
-    rig.options.CMale1 = true;
-    QVERIFY(rig.settle([&] {
-        speech.ApplyVoice();
-        speech.ActivateSpeech();
-    }));
+    QVERIFY(rig.confirmVoice(QStringLiteral("Mike")));
     QVERIFY(speech.gSpeechReady);
     QVERIFY(idle.wait(kWaitMs));
     // What the device already held plays out; the rest of the phrase does not.
-    const auto file = readWav(dir.filePath(QStringLiteral("DSWaveOutSpeech.wav")), SpeechEngine::SampleRate);
+    const auto file = playback.heard();
     QVERIFY(file);
     QVERIFY2(file->size() < size_t(SpeechEngine::SampleRate) * 3 / 2, qPrintable(QString::number(file->size())));
 }
@@ -470,17 +474,13 @@ void TestSpeech::announcesJoinsOverTheControlLink() {
     ServerRole server(serverOptions, plan, [] { return false; });
     QCOMPARE(server.StartServer(), QString());
 
-    QTemporaryDir dir;
-    auto system = audio::AudioSystem::files(QStringLiteral("file:") + dir.path());
-    audio::CodecManager codecs;
     Rig rig;
     rig.options.EIdentity = QStringLiteral("Ann");
-    Speech& speech = rig.make();
-    QVERIFY(rig.settle([&] {
-        speech.CreateSpeech();
-        speech.ActivateSpeech();
-    }));
-    SpeechPlayer player(*speech.gTextToSpeech(), *system, codecs, rig.options);
+    Playback playback;
+    QVERIFY(playback.start(rig));
+    Speech& speech = *rig.speech;
+    QVERIFY(rig.settle([&] { speech.ActivateSpeech(); }));
+    SpeechPlayer& player = *playback.player;
 
     PortConfig ports = plan;
     test::RecordingView view;
@@ -501,10 +501,10 @@ void TestSpeech::announcesJoinsOverTheControlLink() {
     QVERIFY(idle.wait(kWaitMs));
     QCOMPARE(spoken.size(), 1);
     QCOMPARE(spoken.at(0).at(0).toString(), QStringLiteral("Ann has connected"));
-    const auto file = readWav(dir.filePath(QStringLiteral("DSWaveOutSpeech.wav")), SpeechEngine::SampleRate);
+    const auto file = playback.heard();
     QVERIFY(file);
     const auto heard = trimmed(*file);
-    const auto ref = trimmed(reference(dir.path(), "en-us+f3", QStringLiteral("Ann has connected")));
+    const auto ref = trimmed(reference(playback.dir.path(), "en-us+f3", QStringLiteral("Ann has connected")));
     QVERIFY(!ref.empty());
     QVERIFY2(alignedCorrelation(envelope(heard), envelope(ref)) > 0.95, "the announcement as espeak-ng says it");
 
