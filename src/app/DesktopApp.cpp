@@ -14,6 +14,8 @@
 #include "app/PttTrigger.h"
 #include "input/ClientVoice.h"
 #include "input/KeyboardHook.h"
+#include "input/Speech.h"
+#include "input/SpeechPlayer.h"
 #include "platform/SingleInstance.h"
 #include "platform/StopSignals.h"
 
@@ -42,6 +44,8 @@ DesktopApp::~DesktopApp() {
     if (!shutDown_) ShutDown();
     // The roles refer to the window and the voice path; they go first, the window last.
     client_.reset();
+    speechPlayer_.reset();
+    speech_.reset();
     server_.reset();
     FCommand.reset();
     FOptions.reset();
@@ -93,8 +97,9 @@ void DesktopApp::CreateForms() {
     });
     connect(server_.get(), &ServerRole::portError, this, [this](const QString& text) { FMain->messages().Inform(text); });
 
+    speech_ = std::make_unique<Speech>(options_);
     client_ = std::make_unique<ClientRole>(options_, ports_, *FMain, FMain->prompt(), FMain->messages(), *voice_,
-                                           *voice_, speech_);
+                                           *voice_, *speech_);
     wireVoice();
     LocalServerHooks hooks;
     hooks.running = [this] { return server_->isRunning(); };
@@ -121,6 +126,8 @@ bool DesktopApp::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DesktopApp::OptionsActions::ApplyTransmitMode() { app_.ApplyTransmitMode(); }
+void DesktopApp::OptionsActions::ApplyVoice() { app_.speech_->ApplyVoice(); }
+void DesktopApp::OptionsActions::ActivateSpeech() { app_.speech_->ActivateSpeech(); }
 
 void DesktopApp::ApplyTransmitMode() {
     if (!voice_) return;
@@ -173,6 +180,11 @@ bool DesktopApp::StartUp() {
     // 3. Command line; the roles read the ports as they open their sockets (4.).
     ApplySwitches(ports_, arguments_.mid(1));
 
+    // 5. Speech: the engine loads on its own thread, and plays on the playback device.
+    speech_->CreateSpeech();
+    if (SpeechEngine* engine = speech_->gTextToSpeech())
+        speechPlayer_ = std::make_unique<SpeechPlayer>(*engine, *audioSystem_, voice_->codecs(), options_);
+
     // 6. One copy per user; a second one ends without showing a window.
     instance_ = std::make_unique<SingleInstance>(QString::fromLatin1(kInstanceName));
     if (instance_->alreadyRunning()) {
@@ -187,6 +199,9 @@ bool DesktopApp::StartUp() {
 
     // 8. Transmit mode from the Push To Talk / Voice Activated choice.
     ApplyTransmitMode();
+
+    // 9. Speech on, as far as the engine allows.
+    speech_->ActivateSpeech();
 
     // 10. The hosted server; a port that is taken is reported and the client role goes on.
     if (options_.CServer && !FMain->serverButtonDown()) FMain->setServerButton(true);

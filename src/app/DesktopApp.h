@@ -28,6 +28,8 @@ class NewsCheck;
 class PttTriggerServer;
 class ServerRole;
 class SingleInstance;
+class Speech;
+class SpeechPlayer;
 class StopSignals;
 class TFCommand;
 class TFMain;
@@ -66,6 +68,8 @@ public:
     KeyboardHook* keyboardHook() const { return hook_.get(); }
     PttTriggerServer* pttTrigger() const { return trigger_.get(); }
     NewsCheck* news() const { return news_.get(); }
+    Speech* speech() const { return speech_.get(); }
+    SpeechPlayer* speechPlayer() const { return speechPlayer_.get(); }
     Options& options() { return options_; }
     PortConfig& ports() { return ports_; }
     const ProgramVersion& version() const { return version_; }
@@ -128,16 +132,15 @@ private:
     public:
         explicit OptionsActions(DesktopApp& app) : app_(app) {}
         void ApplyTransmitMode() override;
-        void ApplyVoice() override {}
-        void ActivateSpeech() override {}
+        void ApplyVoice() override;
+        void ActivateSpeech() override;
 
     private:
         DesktopApp& app_;
     };
-    // Stand-in for speech until it exists.
-    struct NoSpeech : ISpeech {
-        void Speak(const QString&) override {}
-    } speech_;
+    // Made with the forms, so the client role can speak; its engine comes at start-up.
+    std::unique_ptr<Speech> speech_;
+    std::unique_ptr<SpeechPlayer> speechPlayer_;
 
     void wireVoice();
 

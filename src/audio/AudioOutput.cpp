@@ -137,7 +137,9 @@ bool AudioOutput::Start(QString* error)
     more_ = true;
     bool first = true;
     // A fill can complete no block of an encoded stream; keep the number of pulls bounded.
-    for (int pulls = 0; pulls < 4 * numBuffers_ && inFlight_ < numBuffers_; ++pulls) {
+    // After a Stop the device thread may still be writing one buffer: a pull with no free slot
+    // to take it would lose what it pulled.
+    for (int pulls = 0; pulls < 4 * numBuffers_ && inFlight_ < numBuffers_ && stream_->freeSlots() > 0; ++pulls) {
         int before = inFlight_;
         const Fill f = fillOne();
         if (first && f == Fill::Last && inFlight_ == before && !more_) {

@@ -70,6 +70,20 @@ Bot::Bot(const BotSettings& settings, std::function<void(const QByteArray&)> wri
                             [this, k] { emitEvent(QStringLiteral("played"), {{"slot", k}}); });
         }
     }
+    if (!settings_.speakDir.isEmpty()) {
+        // Speech starts as the desktop program's does: created, then activated.
+        speech_ = std::make_unique<Speech>(options_);
+        connect(speech_.get(), &Speech::settled, this,
+                [this] { emitEvent(QStringLiteral("speech"), {{"ready", speech_->gSpeechReady}}); });
+        speech_->CreateSpeech();
+        speech_->ActivateSpeech();
+        if (SpeechEngine* engine = speech_->gTextToSpeech()) {
+            speechFiles_ = std::make_unique<SpeechFiles>(*engine, settings_.speakDir);
+            connect(speechFiles_.get(), &SpeechFiles::written, this, [this](const QString& path, qint64 samples) {
+                emitEvent(QStringLiteral("spoken"), {{"file", path}, {"samples", samples}});
+            });
+        }
+    }
     talkTimer_.setSingleShot(true);
     connect(&talkTimer_, &QTimer::timeout, this, &Bot::beginTalk);
     releaseTimer_.setSingleShot(true);
@@ -242,6 +256,10 @@ void Bot::finishRecording() {
     recorder_->padTimeline(kSlotFiles, audio::AudioChains::DecodedRate);
     emitEvent(QStringLiteral("recorded"), {{"dir", settings_.recordDir},
                                            {"origin_ms", recorder_->timeline()->originEpochMs}});
+}
+
+void Bot::Speak(const QString& text) {
+    if (speech_) speech_->Speak(text);
 }
 
 void Bot::emitEvent(const QString& event, QJsonObject fields) {

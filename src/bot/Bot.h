@@ -9,6 +9,8 @@
 #include "core/Options.h"
 #include "input/ClientVoice.h"
 #include "input/InputState.h"
+#include "input/Speech.h"
+#include "input/SpeechFiles.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -88,10 +90,10 @@ private:
     // IClientAudio, IEventSounds: without --talk or --record the bot has no voice path.
     void StartAudio(int32_t) override {}
     void StopAudio() override {}
-    // ISpeech: a bot has nobody to speak to.
     void PlayConnectSound() override {}
     void PlayDisconnectSound() override {}
-    void Speak(const QString&) override {}
+    // ISpeech: into files with --speak; otherwise a bot has nobody to speak to.
+    void Speak(const QString& text) override;
 
     BotSettings settings_;
     std::function<void(const QByteArray&)> writeLine_;
@@ -102,6 +104,8 @@ private:
     std::unique_ptr<audio::AudioSystem> audioSystem_;
     std::unique_ptr<ClientVoice> voice_;
     ClientRole role_;
+    std::unique_ptr<Speech> speech_;
+    std::unique_ptr<SpeechFiles> speechFiles_;
     QTimer talkTimer_;
     bool talkScheduled_ = false;
     bool talking_ = false;

@@ -33,6 +33,9 @@ QString BotUsage() {
         "  --record=DIR             write what each of the three slots played to\n"
         "                           DIR/slot1.wav .. slot3.wav, all on the bot's own clock;\n"
         "                           a \"played\" event (slot) marks each time a slot ran out\n"
+        "  --speak=DIR              synthesise every phrase the bot is sent (msgSay) into\n"
+        "                           DIR/speech-1.wav, speech-2.wav, ... (22050 Hz mono) with\n"
+        "                           the Female voice; a \"spoken\" event (file) follows each\n"
         "  --help                   show this text\n"
         "\n"
         "Exit status: 0 after leaving, 1 when the link is lost or cannot be made,\n"
@@ -62,6 +65,14 @@ BotArgumentsResult ParseBotArguments(const QStringList& arguments) {
         auto needValue = [&]() {
             if (!hasValue) result.error = QStringLiteral("%1 needs a value").arg(name);
             return hasValue;
+        };
+        // A folder the bot writes into must be there before the run.
+        auto folder = [&](QString& into) {
+            if (!needValue()) return;
+            if (!QFileInfo(value).isDir())
+                result.error = QStringLiteral("%1: no such folder %2").arg(name, value);
+            else
+                into = value;
         };
         if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
             result.help = true;
@@ -126,12 +137,9 @@ BotArgumentsResult ParseBotArguments(const QStringList& arguments) {
             else
                 s.talkAfter = seconds;
         } else if (name == QLatin1String("--record")) {
-            if (needValue()) {
-                if (!QFileInfo(value).isDir())
-                    result.error = QStringLiteral("--record: no such folder %1").arg(value);
-                else
-                    s.recordDir = value;
-            }
+            folder(s.recordDir);
+        } else if (name == QLatin1String("--speak")) {
+            folder(s.speakDir);
         } else {
             result.error = QStringLiteral("unknown argument %1").arg(arg);
         }

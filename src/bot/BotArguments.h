@@ -33,6 +33,8 @@ struct BotSettings {
     double talkAfter = 0;
     // A folder for slot1.wav .. slot3.wav: what each playback slot played, on one time axis.
     QString recordDir;
+    // A folder for speech-1.wav, speech-2.wav, ...: every phrase the bot is sent, synthesised.
+    QString speakDir;
     bool hasVoice() const { return !talkFile.isEmpty() || !recordDir.isEmpty(); }
 };
 

@@ -238,6 +238,43 @@ private slots:
         QCOMPARE(WavIo::readHeader(file)->dataBytes, qint64(25 * 320 * 2));
     }
 
+    // A restart right after a stop (a new phrase cutting the last one off) loses nothing it
+    // pulls, though the device thread may still be writing the buffer it had.
+    void restartAfterStopKeepsEveryPull()
+    {
+        struct Source : BufferLoader {
+            qint64 pulled = 0;
+            WaveFormat deliveredFormat() const override { return WaveFormat::pcm(8000); }
+            void LoadBuffer(uint8_t* d, int cap, int& filled, bool& more) override
+            {
+                filled = int(std::min<qint64>(cap, 32000 - pulled));
+                memset(d, 0x11, size_t(filled));
+                pulled += filled;
+                more = pulled < 32000;
+            }
+        } source;
+        QTemporaryDir dir;
+        auto system = AudioSystem::files(QStringLiteral("file:") + dir.path()); // paced, as a device
+        CodecManager codecs;
+        AudioOutput out(QStringLiteral("Restart"), DeviceKind::Wave, *system, codecs);
+        out.setSource(&source);
+        out.setBufferSize(800);
+        out.setNumBuffers(4);
+        QVERIFY(out.Start());
+        QTRY_VERIFY_WITH_TIMEOUT(source.pulled > 6 * 800, 5000);
+        out.Stop();
+        const qint64 beforeRestart = source.pulled;
+        QSignalSpy stopped(&out, &AudioOutput::Stopped);
+        QVERIFY(out.Start());
+        QVERIFY(stopped.wait(10000));
+        out.Close();
+        QFile file(dir.filePath("Restart.wav"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const qint64 written = WavIo::readHeader(file)->dataBytes;
+        QVERIFY2(written >= source.pulled - beforeRestart,
+                 qPrintable(QStringLiteral("%1 of %2").arg(written).arg(source.pulled - beforeRestart)));
+    }
+
     void eventSoundPlaysFile()
     {
         Fixture f;

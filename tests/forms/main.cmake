@@ -47,3 +47,12 @@ if(TARGET korvel_app)
 endif()
 korvel_add_test(NAME tst_rtf_reader SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_rtf_reader.cpp LIBS korvel_richtext LABELS gui)
 set_tests_properties(tst_rtf_reader PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
+# Speech in the desktop program: the join announced on its playback files, the voice switched
+# by the Options dialog.
+if(TARGET korvel_app)
+  korvel_add_test(NAME tst_desktop_speech SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_desktop_speech.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GuiHelpers.h ${CMAKE_CURRENT_LIST_DIR}/DesktopCopies.h LIBS korvel_app LABELS gui speech)
+  set_tests_properties(tst_desktop_speech PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;KORVEL_NO_SHELL=1;KORVEL_BLOCK_NAME=/korvel-test-tst_desktop_speech")
+endif()

@@ -125,6 +125,9 @@ private slots:
         QTest::newRow("create without channel") << QStringList{QStringLiteral("--server=h"), QStringLiteral("--create")};
         QTest::newRow("name without value") << QStringList{QStringLiteral("--server=h"), QStringLiteral("--name")};
         QTest::newRow("bad version") << QStringList{QStringLiteral("--server=h"), QStringLiteral("--program-version=a.b")};
+        QTest::newRow("speak without folder") << QStringList{QStringLiteral("--server=h"), QStringLiteral("--speak")};
+        QTest::newRow("speak into no folder")
+            << QStringList{QStringLiteral("--server=h"), QStringLiteral("--speak=/nonexistent/korvel-speech")};
     }
     void unusable() {
         QFETCH(QStringList, arguments);
