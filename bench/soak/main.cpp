@@ -48,7 +48,7 @@ constexpr int kBlockMs = 20;         // one voice datagram per block while talki
 constexpr int kTickMs = 100;         // how often each client considers an action
 constexpr int kChannels = 8;         // made by the first client to log in
 constexpr int kLeaveOutEvery = 40;   // one voice datagram in this many is not sent: loss made
-constexpr double kWarmUpShare = 0.2; // share of the run left out of the memory slope
+constexpr double kWarmUpShare = 0.2; // share of the run left out of the memory slopes by default
 
 double loadAverage() {
     double l = 0;
@@ -297,6 +297,9 @@ int main(int argc, char** argv) {
     const int clients = std::max(1, arg(argc, argv, "--clients", 200));
     const int seconds = std::max(10, arg(argc, argv, "--seconds", 600));
     const int trimEvery = std::max(0, arg(argc, argv, "--trim-every", 0));
+    // Resident memory takes minutes to reach what the held heap allows, longer with more clients.
+    const int warmUp =
+        std::clamp(arg(argc, argv, "--warm-up", static_cast<int>(kWarmUpShare * seconds)), 0, seconds);
     signal(SIGPIPE, SIG_IGN);
     raiseFileLimit();
     const PortConfig plan = freePlan(clients + ServerRole::kMaxUnauthenticated + 8);
@@ -457,7 +460,7 @@ int main(int argc, char** argv) {
     // Memory slopes after the warm-up. A leak makes the live heap grow; the heap held from the
     // system bounds the resident memory that is not code or stacks.
     int n = 0;
-    const double from = kWarmUpShare * seconds;
+    const double from = warmUp;
     const double slope = slopePerMinute(rss, from, &n);
     std::printf("server RSS slope after %.0f s of warm-up: %.1f KiB/min (%d samples)\n", from, slope, n);
     std::printf("  of it anonymous memory: %.1f KiB/min; heap held: %.1f KiB/min, of it live: %.1f KiB/min\n",
