@@ -85,17 +85,25 @@ inline double cpuSeconds(pid_t pid) {
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-inline long rssKiB(pid_t pid) {
+// One "Name: N kB" line of /proc/<pid>/status (VmRSS, RssAnon, ...), or -1.
+inline long statusKiB(pid_t pid, const char* field) {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%d/status", pid);
     FILE* f = std::fopen(path, "r");
     if (!f) return -1;
     char line[256];
+    const size_t n = std::strlen(field);
     long kib = -1;
     while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, "VmRSS: %ld", &kib) == 1) break;
+        if (std::strncmp(line, field, n) == 0 && line[n] == ':' &&
+            std::sscanf(line + n + 1, "%ld", &kib) == 1)
+            break;
     std::fclose(f);
     return kib;
+}
+
+inline long rssKiB(pid_t pid) {
+    return statusKiB(pid, "VmRSS");
 }
 
 // The server role, with default options, in a child process of its own that ends when killed.

@@ -1,9 +1,15 @@
 // Soak and load: N clients in this one process, each on its own loopback address, log in and
 // out, move between channels, toggle listening and talk, for a set time, against the server
-// role in a child process. Prints the server's resident memory every 10 s and its slope after
-// the warm-up, the server's CPU time per relayed datagram, login latency percentiles, the
-// receive slots still held once everyone stopped talking, and the loss the server announced
-// against the loss the clients made (voice datagrams deliberately left out of a transmission).
+// role in a child process. Prints the server's resident memory every 10 s, beside the heap its
+// allocator holds from the system and the part of it in live allocations, and the slopes of
+// each after the warm-up; the server's CPU time per relayed datagram, login latency
+// percentiles, the receive slots still held once everyone stopped talking, and the loss the
+// server announced against the loss the clients made (voice datagrams deliberately left out of
+// a transmission).
+//
+// A leak shows as a live heap that keeps growing. Resident memory can grow for a long while
+// with none: each connection's socket buffers reserve more heap than they write, and as
+// connections come and go the written pages spread over the held heap, which bounds them.
 
 #include "../common/Loopback.h"
 #include "core/Framing.h"
@@ -15,11 +21,13 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <random>
 #include <signal.h>
@@ -40,7 +48,7 @@ constexpr int kBlockMs = 20;         // one voice datagram per block while talki
 constexpr int kTickMs = 100;         // how often each client considers an action
 constexpr int kChannels = 8;         // made by the first client to log in
 constexpr int kLeaveOutEvery = 40;   // one voice datagram in this many is not sent: loss made
-constexpr double kWarmUpShare = 0.2; // share of the run left out of the memory slope
+constexpr double kWarmUpShare = 0.2; // share of the run left out of the memory slopes by default
 
 double loadAverage() {
     double l = 0;
@@ -55,14 +63,32 @@ double secondsSince(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
-// The server role in a child process. A byte on `ask` asks for the number of receive slots
-// held by logged-in listeners, answered as text on `answer`.
-pid_t spawnSoakServer(const PortConfig& plan, int ask, int answer) {
-    return spawnServer(plan, [ask, answer](ServerRole& server) {
+// The server role in a child process, asked over a pipe and answering as one line of text:
+// 'm' asks for the KiB of its heap in live allocations and the KiB the allocator holds from
+// the system (live and free), any other byte for the number of receive slots held by logged-in
+// listeners. With `trimEvery` seconds, the child also hands the allocator's free pages back to
+// the system that often, to see how much of its resident memory is only freed heap.
+pid_t spawnSoakServer(const PortConfig& plan, int ask, int answer, int trimEvery) {
+    return spawnServer(plan, [ask, answer, trimEvery](ServerRole& server) {
+        if (trimEvery > 0) {
+            auto* trim = new QTimer(&server);
+            QObject::connect(trim, &QTimer::timeout, [] { malloc_trim(0); });
+            trim->start(trimEvery * 1000);
+        }
         auto* asked = new QSocketNotifier(ask, QSocketNotifier::Read, &server);
         QObject::connect(asked, &QSocketNotifier::activated, [ask, answer, &server] {
             char b;
-            if (read(ask, &b, 1) <= 0) QCoreApplication::exit(0);
+            if (read(ask, &b, 1) <= 0) {
+                QCoreApplication::exit(0);
+                return;
+            }
+            if (b == 'm') {
+                const struct mallinfo2 mi = mallinfo2();
+                const std::string text = std::to_string((mi.uordblks + mi.hblkhd) / 1024) + " " +
+                                         std::to_string((mi.arena + mi.hblkhd) / 1024) + "\n";
+                [[maybe_unused]] ssize_t w = write(answer, text.data(), text.size());
+                return;
+            }
             int held = 0;
             for (int32_t l = 1; l <= server.ServerUserCount(); ++l) {
                 const TsUser* u = server.users().at(l);
@@ -226,6 +252,38 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
 }
 
+// One line of the server's answer to `question`, empty when none came within `waitMs`.
+std::string askServer(int ask, int answer, char question, int waitMs) {
+    if (write(ask, &question, 1) != 1) return {};
+    std::string line;
+    const auto until = Clock::now() + std::chrono::milliseconds(waitMs);
+    while (Clock::now() < until) {
+        pollfd p{answer, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        char c;
+        if (read(answer, &c, 1) != 1) break;
+        if (c == '\n') return line;
+        line += c;
+    }
+    return {};
+}
+
+// Least-squares slope of (seconds, KiB) samples taken after `from` seconds, in KiB per minute.
+double slopePerMinute(const std::vector<std::pair<double, long>>& samples, double from, int* used) {
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    int n = 0;
+    for (const auto& [x, y] : samples) {
+        if (x < from || y < 0) continue;
+        sx += x;
+        sy += static_cast<double>(y);
+        sxx += x * x;
+        sxy += x * static_cast<double>(y);
+        ++n;
+    }
+    if (used) *used = n;
+    return n > 1 ? (n * sxy - sx * sy) / (n * sxx - sx * sx) * 60 : 0;
+}
+
 int arg(int argc, char** argv, const char* name, int fallback) {
     const size_t n = std::strlen(name);
     for (int i = 1; i < argc; ++i)
@@ -238,13 +296,19 @@ int arg(int argc, char** argv, const char* name, int fallback) {
 int main(int argc, char** argv) {
     const int clients = std::max(1, arg(argc, argv, "--clients", 200));
     const int seconds = std::max(10, arg(argc, argv, "--seconds", 600));
+    const int trimEvery = std::max(0, arg(argc, argv, "--trim-every", 0));
+    // Resident memory takes minutes to reach what the held heap allows, longer with more clients.
+    const int warmUp =
+        std::clamp(arg(argc, argv, "--warm-up", static_cast<int>(kWarmUpShare * seconds)), 0, seconds);
     signal(SIGPIPE, SIG_IGN);
     raiseFileLimit();
     const PortConfig plan = freePlan(clients + ServerRole::kMaxUnauthenticated + 8);
     int ask[2], answer[2];
     if (pipe(ask) != 0 || pipe(answer) != 0) return 1;
-    const pid_t server = spawnSoakServer(plan, ask[0], answer[1]);
-    std::printf("soak: %d clients for %d s, server pid %d\n", clients, seconds, server);
+    const pid_t server = spawnSoakServer(plan, ask[0], answer[1], trimEvery);
+    std::printf("soak: %d clients for %d s, server pid %d", clients, seconds, server);
+    if (trimEvery) std::printf(", its free heap trimmed every %d s", trimEvery);
+    std::printf("\n");
 
     std::mt19937 rng(12345);
     auto chance = [&rng](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
@@ -273,7 +337,7 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     const auto end = start + std::chrono::seconds(seconds);
     auto nextTick = start, nextSample = start;
-    std::vector<std::pair<double, long>> rss;
+    std::vector<std::pair<double, long>> rss, anon, live, held; // server memory samples, KiB
     const double cpu0 = cpuSeconds(server), ownCpu0 = cpuSeconds(getpid());
     std::vector<pollfd> pfd;
     std::vector<std::pair<int, int>> owner; // (client, -1 control or slot)
@@ -283,10 +347,20 @@ int main(int argc, char** argv) {
         while (Clock::now() < until) {
             const auto now = Clock::now();
             if (now >= nextSample) {
-                rss.emplace_back(secondsSince(start), rssKiB(server));
+                const double at = secondsSince(start);
+                rss.emplace_back(at, rssKiB(server));
+                anon.emplace_back(at, statusKiB(server, "RssAnon"));
+                long liveKiB = -1, heldKiB = -1;
+                if (std::sscanf(askServer(ask[1], answer[0], 'm', 2000).c_str(), "%ld %ld", &liveKiB,
+                                &heldKiB) != 2)
+                    liveKiB = heldKiB = -1;
+                live.emplace_back(at, liveKiB);
+                held.emplace_back(at, heldKiB);
                 std::printf(
-                    "  %6.0f s  server RSS %ld KiB  logged in %d  talking %d\n", rss.back().first,
-                    rss.back().second,
+                    "  %6.0f s  server RSS %ld KiB (anonymous %ld)  heap held %ld KiB (live %ld)  logged in "
+                    "%d  "
+                    "talking %d\n",
+                    at, rss.back().second, anon.back().second, heldKiB, liveKiB,
                     static_cast<int>(std::count_if(
                         cs.begin(), cs.end(), [](const Client& c) { return c.state == Client::State::In; })),
                     talkers);
@@ -379,28 +453,19 @@ int main(int argc, char** argv) {
     // Everyone stops talking and stays; what the server still holds then is a leak.
     runFor(Clock::now() + std::chrono::seconds(5), false);
     const double cpu = cpuSeconds(server) - cpu0;
-    [[maybe_unused]] ssize_t w = write(ask[1], "s", 1);
-    char held[32] = {};
-    pollfd ap{answer[0], POLLIN, 0};
-    if (poll(&ap, 1, 5000) > 0) [[maybe_unused]]
-        ssize_t r = read(answer[0], held, sizeof held - 1);
+    const std::string slotsHeld = askServer(ask[1], answer[0], 's', 5000);
     for (Client& c : cs)
         closeControl(c, t);
 
-    // Memory slope after the warm-up, by least squares, in KiB per minute.
-    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    // Memory slopes after the warm-up. A leak makes the live heap grow; the heap held from the
+    // system bounds the resident memory that is not code or stacks.
     int n = 0;
-    for (const auto& [x, y] : rss) {
-        if (x < kWarmUpShare * seconds) continue;
-        sx += x;
-        sy += static_cast<double>(y);
-        sxx += x * x;
-        sxy += x * static_cast<double>(y);
-        ++n;
-    }
-    const double slope = n > 1 ? (n * sxy - sx * sy) / (n * sxx - sx * sx) * 60 : 0;
-    std::printf("server RSS slope after %.0f s of warm-up: %.1f KiB/min (%d samples)\n",
-                kWarmUpShare * seconds, slope, n);
+    const double from = warmUp;
+    const double slope = slopePerMinute(rss, from, &n);
+    std::printf("server RSS slope after %.0f s of warm-up: %.1f KiB/min (%d samples)\n", from, slope, n);
+    std::printf("  of it anonymous memory: %.1f KiB/min; heap held: %.1f KiB/min, of it live: %.1f KiB/min\n",
+                slopePerMinute(anon, from, nullptr), slopePerMinute(held, from, nullptr),
+                slopePerMinute(live, from, nullptr));
     std::printf("server CPU: %.2f s for %lld relayed datagrams (%lld sent): %.2f us per relayed datagram\n",
                 cpu, static_cast<long long>(t.relayed), static_cast<long long>(t.sent),
                 t.relayed ? cpu * 1e6 / static_cast<double>(t.relayed) : 0.0);
@@ -410,8 +475,8 @@ int main(int argc, char** argv) {
         "logins: %zu, latency p50 %.2f ms, p90 %.2f ms, p99 %.2f ms, max %.2f ms; %d refused or cut off\n",
         t.loginMs.size(), percentile(t.loginMs, 0.5), percentile(t.loginMs, 0.9), percentile(t.loginMs, 0.99),
         percentile(t.loginMs, 1.0), t.refusedOrLost);
-    std::printf("receive slots still held after everyone stopped talking: %s",
-                held[0] ? held : "no answer\n");
+    std::printf("receive slots still held after everyone stopped talking: %s\n",
+                slotsHeld.empty() ? "no answer" : slotsHeld.c_str());
     std::printf(
         "loss: made %lld, announced %lld, over %d sessions (%d where they differ: %lld more announced, "
         "%lld fewer); %d sessions closed by the server\n",

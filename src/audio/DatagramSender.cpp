@@ -10,6 +10,7 @@ bool UdpDatagramPort::activate(const QHostAddress& local) {
     auto socket = std::make_unique<QUdpSocket>();
     if (!socket->bind(local, 0)) return false;
     socket_ = std::move(socket);
+    ++activations_;
     return true;
 }
 
@@ -23,9 +24,12 @@ bool UdpDatagramPort::SendDatagram(const QByteArray& bytes) {
 DatagramSender::DatagramSender(IDatagramPort& port, std::function<void()> pump) : port_(port), pump_(std::move(pump)) {}
 
 void DatagramSender::send(const QByteArray& bytes) {
+    // Events run between attempts: the link may drop, and a new one open the port again aimed
+    // at another server or another user's voice port, where this datagram has no place.
+    const uint64_t activation = port_.Activations();
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         // An inactive port ends the operation as a success: nothing is sent, nothing retried.
-        if (!port_.IsActive()) return;
+        if (!port_.IsActive() || port_.Activations() != activation) return;
         if (port_.SendDatagram(bytes)) return;
         if (pump_) pump_();
     }

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QUdpSocket>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -19,6 +20,8 @@ public:
     virtual bool IsActive() const = 0;
     // Hands the bytes over as one datagram; false when the attempt failed.
     virtual bool SendDatagram(const QByteArray& bytes) = 0;
+    // Counts the times the port was made active; a port opened anew belongs to another link.
+    virtual uint64_t Activations() const { return 0; }
 };
 
 // cUDPAudioOut: a UDP socket aimed at one remote port. Inactive until activated.
@@ -33,9 +36,11 @@ public:
     void deactivate();
     bool IsActive() const override { return socket_ != nullptr; }
     bool SendDatagram(const QByteArray& bytes) override;
+    uint64_t Activations() const override { return activations_; }
 
 private:
     std::unique_ptr<QUdpSocket> socket_;
+    uint64_t activations_ = 0;
     QHostAddress remoteHost_;
     uint16_t remotePort_ = 0;
 };

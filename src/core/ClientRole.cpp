@@ -413,9 +413,13 @@ void ClientRole::HandleSay(MessageReader& r) {
 bool ClientRole::CheckAdmin() {
     if (AdminPassword.isEmpty()) return true;
     if (AdminEntered == AdminPassword) return true;
+    // The prompt lets events run: the link may drop, or another take its place, while it is
+    // shown. What was typed then belongs to no link, and the request it guards, chosen among
+    // the users and channels of the old link, is not sent on a new one.
+    const quint64 link = linkGeneration_;
     const std::optional<QString> typed =
         prompt_.Ask(kPasswordCaption, kPasswordLabel, kAdminPasswordHint, QString(), QChar('*'));
-    if (!typed) return false;
+    if (!typed || linkGeneration_ != link) return false;
     AdminEntered = *typed;
     if (AdminEntered == AdminPassword) return true;
     messages_.Inform(kNotAccepted);
@@ -445,10 +449,11 @@ void ClientRole::Mute(const QList<int32_t>& users) {
 
 void ClientRole::AddChannel() {
     if (!CheckAdmin()) return;
+    const quint64 link = linkGeneration_;
     const std::optional<QString> name = prompt_.Ask(QStringLiteral("Add Channel"), QStringLiteral("Channel"),
                                                     QStringLiteral("Specify the name of the channel."), QString(),
                                                     QChar());
-    if (!name) return;
+    if (!name || linkGeneration_ != link) return;
     send(MessageWriter(msgAddChannel).Text(tagChannel, *name).bytes());
 }
 
@@ -458,8 +463,11 @@ void ClientRole::AddChannelNamed(const QString& name) {
 }
 
 void ClientRole::DeleteChannels(const QList<int32_t>& channels) {
+    const quint64 link = linkGeneration_;
     for (int32_t c : channels) {
         if (!CheckAdmin()) continue;
+        // The indexes were the old link's.
+        if (linkGeneration_ != link) return;
         send(MessageWriter(msgRemoveChannel).Int(tagChannelIndex, c).bytes());
     }
 }

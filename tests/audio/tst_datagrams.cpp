@@ -29,6 +29,37 @@ public:
     QList<QByteArray> sent;
 };
 
+// A real port whose first attempt fails, as one does when the socket's send buffer is full.
+class FailingOncePort : public UdpDatagramPort {
+public:
+    bool SendDatagram(const QByteArray& bytes) override {
+        if (failNext) {
+            failNext = false;
+            return false;
+        }
+        return UdpDatagramPort::SendDatagram(bytes);
+    }
+    bool failNext = true;
+};
+
+// What reached `receiver` before `fence`, sent to it from elsewhere afterwards, came in.
+QList<QByteArray> receivedBefore(QUdpSocket& receiver, const QByteArray& fence) {
+    QUdpSocket other;
+    other.writeDatagram(fence, QHostAddress::LocalHost, receiver.localPort());
+    QList<QByteArray> got;
+    for (int waited = 0; waited < 5000; waited += 10) {
+        while (receiver.hasPendingDatagrams()) {
+            QByteArray d(receiver.pendingDatagramSize(), 0);
+            receiver.readDatagram(d.data(), d.size());
+            if (d == fence) return got;
+            got << d;
+        }
+        receiver.waitForReadyRead(10);
+    }
+    got << QByteArrayLiteral("(no fence)");
+    return got;
+}
+
 } // namespace
 
 class TestDatagrams : public QObject {
@@ -43,6 +74,8 @@ private slots:
     void attempts();
     void controlMessagesWithInactivePort();
     void realSocket();
+    void retryAfterTheLinkChanged_data();
+    void retryAfterTheLinkChanged();
 };
 
 void TestDatagrams::layouts() {
@@ -184,6 +217,43 @@ void TestDatagrams::realSocket() {
     QCOMPARE(d, QByteArray(65, 'v'));
     port.deactivate();
     QVERIFY(!port.IsActive());
+}
+
+void TestDatagrams::retryAfterTheLinkChanged_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<int>("atOld");
+    QTest::newRow("nothing: the retry goes out") << QString() << 1;
+    QTest::newRow("link dropped") << QStringLiteral("drop") << 0;
+    QTest::newRow("new link aimed elsewhere") << QStringLiteral("reconnect") << 0;
+}
+
+// Between attempts the link may drop, and a new one activate the port for another server; the
+// retry of a datagram of the old link goes nowhere then.
+void TestDatagrams::retryAfterTheLinkChanged() {
+    QFETCH(QString, meanwhile);
+    QFETCH(int, atOld);
+    QUdpSocket oldServer, newServer;
+    QVERIFY(oldServer.bind(QHostAddress::LocalHost, 0));
+    QVERIFY(newServer.bind(QHostAddress::LocalHost, 0));
+    FailingOncePort port;
+    port.setRemote(QHostAddress::LocalHost, oldServer.localPort());
+    QVERIFY(port.activate(QHostAddress::LocalHost));
+    DatagramSender sender(port, [&] {
+        if (meanwhile.isEmpty()) return;
+        port.deactivate();
+        if (meanwhile == QStringLiteral("reconnect")) {
+            port.setRemote(QHostAddress::LocalHost, newServer.localPort());
+            QVERIFY(port.activate(QHostAddress::LocalHost));
+        }
+    });
+    sender.SendEndMarker(7);
+    QCOMPARE(receivedBefore(oldServer, "fence").size(), atOld);
+    QVERIFY(receivedBefore(newServer, "fence").isEmpty());
+    // The new link's own datagrams go out as usual.
+    if (meanwhile == QStringLiteral("reconnect")) {
+        sender.SendBeginMarker();
+        QCOMPARE(receivedBefore(newServer, "fence"), QList<QByteArray>{BuildBeginMarker()});
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDatagrams)

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <deque>
+#include <functional>
 
 namespace korvel::test {
 
@@ -123,14 +124,17 @@ struct PromptCall {
     QChar mask;
 };
 
-// Answers prompts from a script; cancels once the script is used up.
+// Answers prompts from a script; cancels once the script is used up. A real prompt is modal
+// and lets events run while it is shown: whileShown(call) runs them, numbered from 0.
 class ScriptedPrompt : public IPrompt {
 public:
     std::deque<std::optional<QString>> answers;
     QList<PromptCall> calls;
+    std::function<void(int)> whileShown;
     std::optional<QString> Ask(const QString& caption, const QString& label, const QString& hint,
                                const QString& text, QChar mask) override {
         calls.append({caption, label, hint, text, mask});
+        if (whileShown) whileShown(static_cast<int>(calls.size()) - 1);
         if (answers.empty()) return std::nullopt;
         std::optional<QString> a = answers.front();
         answers.pop_front();

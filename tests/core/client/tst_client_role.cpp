@@ -201,6 +201,71 @@ private slots:
         QCOMPARE(ann.prompt.calls.size(), 3);
     }
 
+    // A prompt lets events run. When the link drops while one is shown, or another link takes
+    // its place (the reconnect timer), the request chosen on the old link is not sent on the
+    // new one, and what was typed is not kept for it.
+    void promptOutlivesItsLink_data() {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<int>("promptWhileLinkGoes"); // of the request's prompts, from 0
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("kick, link dropped") << QStringLiteral("kick") << 0 << false;
+        QTest::newRow("kick, link replaced") << QStringLiteral("kick") << 0 << true;
+        QTest::newRow("mute, link replaced") << QStringLiteral("mute") << 0 << true;
+        QTest::newRow("delete channel, link replaced") << QStringLiteral("delete") << 0 << true;
+        QTest::newRow("add channel, replaced during the name") << QStringLiteral("add") << 1 << true;
+    }
+    void promptOutlivesItsLink() {
+        QFETCH(QString, request);
+        QFETCH(int, promptWhileLinkGoes);
+        QFETCH(bool, replaced);
+        ClientFixture& ann = client(QStringLiteral("Ann"));
+        join(ann, 1);
+        ann.role.AddChannelNamed(QStringLiteral("Den"));
+        QTRY_VERIFY_WITH_TIMEOUT(ann.role.TcChannel.at(1) && ann.role.TcChannel.at(1)->Node, 5000);
+        serverOptions.EAdminPassword = QStringLiteral("Boss");
+        ClientFixture& bob = client(QStringLiteral("Bob"));
+        join(bob, 2);
+        QCOMPARE(bob.role.AdminPassword, QStringLiteral("Boss"));
+
+        bob.prompt.answers = {QStringLiteral("Boss"), QStringLiteral("Attic")};
+        bool went = false;
+        bob.prompt.whileShown = [&](int call) {
+            if (call != promptWhileLinkGoes) return;
+            if (replaced) {
+                QSignalSpy welcomed(&bob.role, &ClientRole::loggedIn);
+                bob.role.Connect();
+                QVERIFY(welcomed.wait(5000));
+                QTRY_COMPARE_WITH_TIMEOUT(PresentUserCount(bob.role.TcUser), 2, 5000);
+            } else {
+                bob.role.Disconnect();
+                QTRY_VERIFY_WITH_TIMEOUT(!bob.role.IsConnected(), 5000);
+            }
+            went = true;
+        };
+        if (request == QStringLiteral("kick"))
+            bob.role.Kick({1});
+        else if (request == QStringLiteral("mute"))
+            bob.role.Mute({1});
+        else if (request == QStringLiteral("delete"))
+            bob.role.DeleteChannels({1});
+        else
+            bob.role.AddChannel();
+        QVERIFY(went);
+        QCOMPARE(bob.prompt.calls.size(), promptWhileLinkGoes + 1);
+        QVERIFY(bob.role.AdminEntered.isEmpty());
+
+        // Requests keep their order on the link: once this move arrives, the request would have.
+        bob.prompt.whileShown = nullptr;
+        if (!replaced) join(bob, 2);
+        bob.role.JoinChannel(0);
+        const QString moved = QStringLiteral("moveUser %1 ").arg(bob.role.OwnIndex);
+        QTRY_COMPARE_WITH_TIMEOUT(ann.view.entries(moved).size(), 1, 5000);
+        QVERIFY(ann.role.IsConnected());
+        QVERIFY(!ann.role.SelfMuted);
+        QVERIFY(ann.role.TcChannel.at(1)->Node);
+        QVERIFY(!ann.role.TcChannel.at(2));
+    }
+
     // Kick and mute go out for the whole selection, last selected first.
     void selectionsGoLastSelectedFirst() {
         ClientFixture& ann = client(QStringLiteral("Ann"));
