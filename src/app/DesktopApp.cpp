@@ -88,7 +88,7 @@ void DesktopApp::CreateForms() {
 
     // Each news message opens a viewer of its own; a newer stamp is stored with the options.
     news_ = std::make_unique<NewsCheck>(
-        options_, [this] { FOptions->SaveOptions(); }, [](const QByteArray& text) { TFMsg::showNews(text); });
+        options_, [this] { FOptions->SaveLastNews(); }, [](const QByteArray& text) { TFMsg::showNews(text); });
     connect(&TMsg, &QTimer::timeout, news_.get(), &NewsCheck::StartNewsCheck);
 
     server_ = std::make_unique<ServerRole>(options_, ports_, [this] { return client_ && client_->LoopbackMode(); });

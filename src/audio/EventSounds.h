@@ -1,6 +1,7 @@
 #pragma once
-// The join and leave sounds. The files ship next to the program; a desktop launch may start it
-// from any folder, so the program's own folder is searched before the current one.
+// The join and leave sounds. The files ship next to the program, or in its data folder
+// (../share/korvel from its own) when installed from a package; a desktop launch may start it
+// from any folder, so those are searched before the current one.
 
 #include "core/ClientInterfaces.h"
 
@@ -19,7 +20,7 @@ public:
 inline constexpr const char* kConnectSound = "connect.wav";
 inline constexpr const char* kDisconnectSound = "disconnect.wav";
 
-// The full path of a sound file, or an empty text when neither folder has it.
+// The full path of a sound file, or an empty text when no folder has it.
 QString LocateSound(const QString& fileName);
 
 class EventSounds : public IEventSounds {

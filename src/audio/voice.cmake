@@ -17,4 +17,4 @@ target_sources(korvel_audio PRIVATE
 foreach(sound connect.wav disconnect.wav)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/sounds/${sound} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${sound} COPYONLY)
 endforeach()
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/sounds/connect.wav ${CMAKE_CURRENT_LIST_DIR}/sounds/disconnect.wav DESTINATION bin)
+target_compile_definitions(korvel_audio PRIVATE KORVEL_DATADIR="${KORVEL_DATADIR}")

@@ -190,6 +190,11 @@ void OptionsStore::save(FormSettings& store, const Options& options) {
     store.sync();
 }
 
+void OptionsStore::saveLastNews(FormSettings& store, const Options& options) {
+    saveStamp(store, options, Options{});
+    store.sync();
+}
+
 void OptionsStore::load(Options& options) {
     // Braces: with parentheses clang takes this line for a function declaration.
     const FormSettings store{QLatin1String(FormSettings::kFOptions)};

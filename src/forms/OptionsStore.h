@@ -31,6 +31,8 @@ public:
     // so Cancel undoes every edit since the last save; a named value never stored reads as 0.
     static void load(const FormSettings& store, Options& options);
     static void save(FormSettings& store, const Options& options);
+    // The last-news stamp alone, for news that comes while other values are being edited.
+    static void saveLastNews(FormSettings& store, const Options& options);
     // Over the default store.
     static void load(Options& options);
     static void save(const Options& options);

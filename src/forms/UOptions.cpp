@@ -491,6 +491,15 @@ void TFOptions::SaveOptions() {
     store.sync();
 }
 
+void TFOptions::SaveLastNews() {
+    if (!isVisible()) {
+        SaveOptions();
+        return;
+    }
+    FormSettings store(QLatin1String(FormSettings::kFOptions));
+    OptionsStore::saveLastNews(store, m_options);
+}
+
 void TFOptions::FillRecordDevices() {
     CRecord->clear();
     CRecord->addItems(m_services.RecordDevices());

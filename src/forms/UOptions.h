@@ -41,6 +41,9 @@ public:
 
     void LoadOptions();
     void SaveOptions();
+    // Stores a newer news stamp. While the dialog is open its edits are not confirmed yet, so
+    // only the stamp is written then; OK or Cancel settles the rest.
+    void SaveLastNews();
     void FillRecordDevices();
     void FillPlayDevices();
 

@@ -21,14 +21,18 @@ std::string programFolder() {
 } // namespace
 
 bool DynamicLibrary::load(const std::string& name) {
-    // A bare name is looked for beside the program first, the way the library is installed.
-    // The run path would say the same, but a loader wrapped by a sanitizer does not apply it.
+    // A bare name is looked for beside the program first, as the build and the installer lay
+    // it out, then in the program's own library folder, as the packages do. The build's run
+    // path says the same as the first, but a loader wrapped by a sanitizer does not apply it.
     // Each load takes one more reference on the same mapping; none is ever given back.
     handle_ = nullptr;
     if (name.find('/') == std::string::npos) {
         const std::string folder = programFolder();
-        if (!folder.empty() && ::access((folder + name).c_str(), R_OK) == 0)
-            handle_ = ::dlopen((folder + name).c_str(), RTLD_NOW | RTLD_LOCAL);
+        for (const std::string& path : {folder + name, folder + "../" KORVEL_PRIVATE_LIBDIR "/" + name}) {
+            if (folder.empty() || ::access(path.c_str(), R_OK) != 0) continue;
+            handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (handle_) break;
+        }
     }
     if (!handle_) handle_ = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
     return handle_ != nullptr;

@@ -8,8 +8,9 @@ namespace korvel {
 // threads of its own must not have its code pulled from under them.
 class DynamicLibrary {
 public:
-    // Loads `name` from beside the program, else through the loader's usual search; false and
-    // nothing held when it cannot be loaded.
+    // Loads a bare `name` from beside the program, else from the program's library folder
+    // (../lib/<multiarch>/korvel from its own), else through the loader's usual search; false
+    // and nothing held when it cannot be loaded.
     bool load(const std::string& name);
     bool loaded() const { return handle_ != nullptr; }
     // The address of an exported symbol, or null.

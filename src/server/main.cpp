@@ -4,6 +4,7 @@
 #include "core/LogLimiter.h"
 #include "core/Options.h"
 #include "core/Ports.h"
+#include "core/ServerConfig.h"
 #include "core/ServerRole.h"
 #include "platform/StopSignals.h"
 #include "platform/TickCount.h"
@@ -32,9 +33,11 @@ void err(const QString& line) {
 }
 
 const char kUsage[] =
-    "Usage: korvel-server [/CTCP=port] [/CUDP=port] [/SUDP=port] [--password=TEXT]\n"
-    "                     [--admin-password=TEXT] [--codec=1|2|3] [--help]\n"
+    "Usage: korvel-server [--config=FILE] [/CTCP=port] [/CUDP=port] [/SUDP=port]\n"
+    "                     [--password=TEXT] [--admin-password=TEXT] [--codec=1|2|3] [--help]\n"
     "Hosts a Korvel server without a desktop.\n"
+    "  --config=FILE          read the settings from FILE (default /etc/korvel/korvel-server.conf,\n"
+    "                         which may be absent); the switches below win over it\n"
     "  /CTCP=port             control port (default 40000)\n"
     "  /CUDP=port             first of the clients' three voice ports (default 40002)\n"
     "  /SUDP=port             base of the server's voice ports (default 40010)\n"
@@ -42,39 +45,38 @@ const char kUsage[] =
     "  --admin-password=TEXT  password for the administrative features (default: none)\n"
     "  --codec=1|2|3          1 = High Compression (4.8kbps), 2 = Medium Compression (8.5kbps),\n"
     "                         3 = Medium Compression (13kbps) (default 1)\n"
-    "SIGINT or SIGTERM stops the server and ends the program.\n";
+    "Passwords given as switches show in every user's process list; keep them in the file.\n"
+    "SIGINT or SIGTERM stops the server and ends the program.\n"
+    "Exit status: 0 after a stop, 1 when the server cannot start, 2 for a bad switch,\n"
+    "3 for a configuration file that is missing (when named) or unusable.\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
 
-    korvel::PortConfig ports;
-    korvel::Options options;
-    const QStringList rest = korvel::ApplySwitches(ports, app.arguments().mid(1));
-    for (const QString& arg : rest) {
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (arg.startsWith(QLatin1String("--password="))) {
-            options.EPassword = arg.mid(11);
-        } else if (arg.startsWith(QLatin1String("--admin-password="))) {
-            options.EAdminPassword = arg.mid(17);
-        } else if (arg.startsWith(QLatin1String("--codec="))) {
-            const QString v = arg.mid(8);
-            if (v != QLatin1String("1") && v != QLatin1String("2") && v != QLatin1String("3")) {
-                err(QStringLiteral("korvel-server: --codec takes 1, 2 or 3, not %1").arg(v));
-                return 2;
-            }
-            options.RCodec1 = v == QLatin1String("1");
-            options.RCodec2 = v == QLatin1String("2");
-            options.RCodec3 = v == QLatin1String("3");
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            err(QStringLiteral("korvel-server: unknown option %1 (see --help)").arg(arg));
-            return 2;
-        }
-        // Anything else is ignored, as Korvel ignores switches it does not know.
+    const korvel::ServerCommandLine setup = korvel::ParseServerCommandLine(app.arguments().mid(1));
+    switch (setup.outcome) {
+    case korvel::ServerCommandLine::Outcome::Help:
+        std::fputs(kUsage, stdout);
+        return 0;
+    case korvel::ServerCommandLine::Outcome::BadSwitch:
+        err(QStringLiteral("korvel-server: %1").arg(setup.error));
+        return 2;
+    case korvel::ServerCommandLine::Outcome::BadConfig:
+        err(QStringLiteral("korvel-server: %1").arg(setup.error));
+        return 3;
+    case korvel::ServerCommandLine::Outcome::Run:
+        break;
     }
+    for (const QString& warning : setup.warnings) err(QStringLiteral("korvel-server: %1").arg(warning));
+    korvel::PortConfig ports = setup.settings.ports;
+    korvel::Options options;
+    options.EPassword = setup.settings.password;
+    options.EAdminPassword = setup.settings.adminPassword;
+    options.RCodec1 = setup.settings.codec == 1;
+    options.RCodec2 = setup.settings.codec == 2;
+    options.RCodec3 = setup.settings.codec == 3;
 
     korvel::StopSignals stopSignals({SIGINT, SIGTERM});
     if (!stopSignals.isValid()) {

@@ -22,6 +22,7 @@ class TestEventSounds : public QObject {
 private slots:
     void shippedNextToProgram();
     void currentFolderSecond();
+    void packagesDataFolder();
     void missingIsSilent();
 };
 
@@ -59,6 +60,25 @@ void TestEventSounds::currentFolderSecond() {
     const QString found = LocateSound(QStringLiteral("only-here.wav"));
     QDir::setCurrent(old);
     QCOMPARE(QFileInfo(found).canonicalFilePath(), QFileInfo(f.fileName()).canonicalFilePath());
+}
+
+// Installed from a package the program is in bin/ and the sounds in ../share/korvel.
+void TestEventSounds::packagesDataFolder() {
+    const QString data = QCoreApplication::applicationDirPath() + QStringLiteral("/../" KORVEL_DATADIR);
+    QVERIFY(QDir().mkpath(data));
+    const QString name = QStringLiteral("packaged-%1.wav").arg(QCoreApplication::applicationPid());
+    QFile f(QDir(data).filePath(name));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("RIFF");
+    f.close();
+    QTemporaryDir elsewhere;
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+    const QString found = LocateSound(name);
+    QDir::setCurrent(old);
+    f.remove();
+    QVERIFY(!found.isEmpty());
+    QCOMPARE(QDir::cleanPath(found), QDir::cleanPath(f.fileName()));
 }
 
 void TestEventSounds::missingIsSilent() {

@@ -3,8 +3,10 @@
 #include "common/TestPorts.h"
 #include "core/ServerTestClient.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 
@@ -116,6 +118,88 @@ private slots:
         QVERIFY2(out.size() < 16 * 1024, QByteArray::number(out.size()));
         QVERIFY(out.count("channel-added") < 100);
         for (const QByteArray& line : out.split('\n')) QVERIFY2(line.size() < 200, line.left(400).constData());
+    }
+
+    // A configuration file that cannot be used stops the server before it listens: one line
+    // that says why, and exit status 3.
+    void unusableConfigIsOneLineAndStatus3_data() {
+        QTest::addColumn<QByteArray>("text"); // null: the named file does not exist
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("unknown key") << QByteArray("CTCP=41000\nport=41000\n")
+                                     << QByteArray(":2: unknown key \"port\"");
+        QTest::newRow("bad number") << QByteArray("[korvel-server]\nSUDP=4x\n")
+                                    << QByteArray(":2: SUDP takes a port number from 1 to 65534, not \"4x\"");
+        QTest::newRow("bad codec") << QByteArray("codec=high\n") << QByteArray(":1: codec takes 1, 2 or 3");
+        QTest::newRow("missing named file") << QByteArray() << QByteArray(": No such file or directory");
+    }
+    void unusableConfigIsOneLineAndStatus3() {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, line);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("korvel-server.conf"));
+        if (!text.isNull()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text);
+        }
+        QProcess server;
+        // A switch cannot make up for the file: the file is checked all the same.
+        server.start(QStringLiteral(KORVEL_SERVER_PROGRAM), {QStringLiteral("--config=") + path, "/CTCP=41000"});
+        QVERIFY(server.waitForFinished(10000));
+        QCOMPARE(server.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(server.exitCode(), 3);
+        const QByteArray err = server.readAllStandardError();
+        QCOMPARE(err.count('\n'), 1);
+        QVERIFY2(err.startsWith("korvel-server: "), err.constData());
+        QVERIFY2(err.contains(path.toUtf8() + line), err.constData());
+        QCOMPARE(server.readAllStandardOutput(), QByteArray());
+    }
+
+    // A server set up by its file listens on the file's ports and takes the file's password;
+    // a switch wins over the file; a password every user may read is pointed out.
+    void runsFromConfigFile() {
+        const PortConfig ports = freePortPlan();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("korvel-server.conf"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("# the test's server\n[korvel-server]\nCTCP=%1\nCUDP=%2\nSUDP=%3\n"
+                               "password = \"pass word\"\nadmin-password=boss\ncodec=1\n")
+                    .arg(ports.TcpPort)
+                    .arg(ports.ClientUdpBase)
+                    .arg(ports.ServerUdpBase)
+                    .toUtf8());
+        f.close();
+        QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+        QProcess server;
+        server.start(QStringLiteral(KORVEL_SERVER_PROGRAM), {QStringLiteral("--config=") + path, "--codec=2"});
+        QVERIFY(server.waitForStarted());
+        QByteArray out;
+        QVERIFY2(waitForLine(server, out,
+                             QStringLiteral("listening tcp=%1 client-udp=%2 server-udp=%3")
+                                 .arg(ports.TcpPort)
+                                 .arg(ports.ClientUdpBase)
+                                 .arg(ports.ServerUdpBase)
+                                 .toUtf8()),
+                 out.constData());
+        const QByteArray err = server.readAllStandardError();
+        QCOMPARE(err.count('\n'), 1);
+        QVERIFY2(err.startsWith("korvel-server: warning: " + path.toUtf8() + " holds a password"), err.constData());
+
+        ServerTestClient wrong(QStringLiteral("127.0.0.2"), ports);
+        QVERIFY(wrong.connectToServer());
+        wrong.login(QStringLiteral("Mallory"), QStringLiteral("pass"));
+        QVERIFY(wrong.waitFor(msgPasswordRequired));
+        ServerTestClient a(QStringLiteral("127.0.0.3"), ports);
+        QVERIFY(a.connectToServer());
+        a.login(QStringLiteral("Ann"), QStringLiteral("pass word"));
+        const Received* w = a.waitFor(msgWelcome);
+        QVERIFY(w);
+        QCOMPARE(w->i(tagCodec), 2);
+        QCOMPARE(Scramble(w->raw.value(tagAdminPassword)), QByteArray("boss"));
+        server.terminate();
+        QVERIFY(server.waitForFinished(5000));
+        QCOMPARE(server.exitCode(), 0);
     }
 
     void takenPortIsOneLineAndFailure() {

@@ -12,8 +12,10 @@
 #include "forms/OptionsStore.h"
 #include "forms/UMain.h"
 #include "forms/UMsg.h"
+#include "forms/UOptions.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QDesktopServices>
 #include <QTextCursor>
 #include <QApplication>
@@ -85,6 +87,7 @@ private slots:
     void mirrorEntries();
     void configuration();
     void timerAndMenuOpenViewers();
+    void newsWhileOptionsOpenStoresOnlyTheStamp();
     void linkInNewsOpensThroughShell();
 
 public slots:
@@ -441,6 +444,42 @@ void TestNews::timerAndMenuOpenViewers() {
     Options stored;
     forms::OptionsStore::load(stored);
     QCOMPARE(stored.DLastMsg, kStamp);
+}
+
+// News that comes while the Options dialog is open stores its stamp, and nothing the user has
+// not confirmed yet: Cancel still brings back what was stored.
+void TestNews::newsWhileOptionsOpenStoresOnlyTheStamp() {
+    MirrorServer* m = mirror(QStringLiteral("127.0.0.2"));
+    qputenv(NewsCheck::kMirrorsVariable, m->entry().toUtf8());
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    {
+        Options before;
+        before.EIdentity = QStringLiteral("Stored");
+        forms::OptionsStore::save(before);
+    }
+    DesktopApp app({QStringLiteral("Korvel")}, nullptr);
+    app.ports() = freePortPlan();
+    app.CreateForms();
+    auto* dialog = app.mainWindow()->findChild<forms::TFOptions*>();
+    QVERIFY(dialog);
+    dialog->show();
+    auto* identity = dialog->findChild<QLineEdit*>(QStringLiteral("EIdentity"));
+    QVERIFY(identity);
+    identity->setText(QStringLiteral("Unconfirmed"));
+    QCOMPARE(app.options().EIdentity, QStringLiteral("Unconfirmed"));
+
+    app.checkNewsNow();
+    QTRY_COMPARE_WITH_TIMEOUT(viewers().size(), 1, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!app.news()->running(), 15000);
+    Options stored;
+    forms::OptionsStore::load(stored);
+    QCOMPARE(stored.DLastMsg, kStamp);
+    QCOMPARE(stored.EIdentity, QStringLiteral("Stored"));
+
+    dialog->reject();
+    QCOMPARE(app.options().EIdentity, QStringLiteral("Stored"));
+    QCOMPARE(app.options().DLastMsg, kStamp);
 }
 
 void TestNews::linkInNewsOpensThroughShell() {

@@ -5,7 +5,10 @@
 #include "platform/StopSignals.h"
 #include "platform/TickCount.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,6 +112,35 @@ private slots:
         QVERIFY(math.load("libm.so.6"));
         using Cos = double (*)(double);
         QCOMPARE(math.function<Cos>("cos")(0.0), 1.0);
+    }
+
+    // A program in bin/ finds a library by its bare name beside itself, as the build and the
+    // installer lay it out, and in ../lib/<multiarch>/korvel, as the packages do.
+    void dynamicLibraryLayouts_data() {
+        QTest::addColumn<QString>("folder"); // of the library, from the layout's root; empty: none
+        QTest::addColumn<int>("status");
+        QTest::newRow("beside the program") << QStringLiteral("bin") << 0;
+        QTest::newRow("installed from a package") << QStringLiteral(KORVEL_PRIVATE_LIBDIR) << 0;
+        QTest::newRow("in a library folder of another name") << QStringLiteral("lib/other") << 1;
+        QTest::newRow("nowhere") << QString() << 1;
+    }
+    void dynamicLibraryLayouts() {
+        QFETCH(QString, folder);
+        QFETCH(int, status);
+        QTemporaryDir root;
+        QDir(root.path()).mkpath(QStringLiteral("bin"));
+        const QString program = root.filePath(QStringLiteral("bin/probe"));
+        QVERIFY(QFile::copy(QStringLiteral(KORVEL_DYNLIB_PROBE), program));
+        const QString library = QFileInfo(QStringLiteral(KORVEL_PROBE_MODULE)).fileName();
+        if (!folder.isEmpty()) {
+            QVERIFY(QDir(root.path()).mkpath(folder));
+            QVERIFY(QFile::copy(QStringLiteral(KORVEL_PROBE_MODULE), root.filePath(folder + QLatin1Char('/') + library)));
+        }
+        QProcess probe;
+        probe.start(program, {library});
+        QVERIFY(probe.waitForFinished(30000));
+        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(probe.exitCode(), status);
     }
 
     // Each signal reaches the event loop as `received`, however many come before it looks;
