@@ -33,6 +33,11 @@ QString BotUsage() {
         "  --record=DIR             write what each of the three slots played to\n"
         "                           DIR/slot1.wav .. slot3.wav, all on the bot's own clock;\n"
         "                           a \"played\" event (slot) marks each time a slot ran out\n"
+        "  --say=NAME=PHRASE        once joined, have the player NAME's program speak PHRASE;\n"
+        "                           repeatable\n"
+        "  --say-channel=CHANNEL=PHRASE\n"
+        "                           once joined, have everyone in CHANNEL hear PHRASE;\n"
+        "                           repeatable\n"
         "  --help                   show this text\n"
         "\n"
         "Exit status: 0 after leaving, 1 when the link is lost or cannot be made,\n"
@@ -132,6 +137,14 @@ BotArgumentsResult ParseBotArguments(const QStringList& arguments) {
                 else
                     s.recordDir = value;
             }
+        } else if (name == QLatin1String("--say") || name == QLatin1String("--say-channel")) {
+            const qsizetype split = value.indexOf(QLatin1Char('='));
+            const QString to = value.left(split);
+            const QString phrase = value.mid(split + 1);
+            if (split < 0 || to.trimmed().isEmpty() || phrase.isEmpty())
+                result.error = QStringLiteral("%1 needs NAME=PHRASE").arg(name);
+            else
+                (name == QLatin1String("--say") ? s.sayToPlayers : s.sayToChannels) << BotSettings::Say{to, phrase};
         } else {
             result.error = QStringLiteral("unknown argument %1").arg(arg);
         }

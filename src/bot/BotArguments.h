@@ -33,6 +33,14 @@ struct BotSettings {
     double talkAfter = 0;
     // A folder for slot1.wav .. slot3.wav: what each playback slot played, on one time axis.
     QString recordDir;
+    // Phrases to have spoken, each sent once after joining, as soon as the player or channel
+    // of that name is known (names compare trimmed, in any letter case).
+    struct Say {
+        QString to;
+        QString phrase;
+    };
+    QList<Say> sayToPlayers;
+    QList<Say> sayToChannels;
     bool hasVoice() const { return !talkFile.isEmpty() || !recordDir.isEmpty(); }
 };
 

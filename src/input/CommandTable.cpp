@@ -59,19 +59,21 @@ QString HotkeyCellOf(const TCommandItemNode& node) {
     return ScanCodeName(node.key1) + QLatin1Char(' ') + ScanCodeName(node.key2);
 }
 
+QString NameKey(const QString& name) { return upperAscii(trimBlanksAndControls(name)); }
+
 int32_t FindChannelIn(const TcChannelTable& channels, int32_t currentChannel, const QString& name) {
-    const QString wanted = upperAscii(trimBlanksAndControls(name));
+    const QString wanted = NameKey(name);
     if (wanted == QLatin1String("ROOT")) return 0;
     if (wanted == QLatin1String("DEFAULT")) return currentChannel;
     for (int32_t c = 1; c <= channels.count(); ++c)
-        if (upperAscii(trimBlanksAndControls(channels.at(c)->Name)) == wanted) return c;
+        if (NameKey(channels.at(c)->Name) == wanted) return c;
     return 0;
 }
 
 int32_t FindUserIn(const TcUserTable& users, const QString& name, int32_t fallback) {
-    const QString wanted = upperAscii(trimBlanksAndControls(name));
+    const QString wanted = NameKey(name);
     for (int32_t u = 1; u <= users.count(); ++u)
-        if (upperAscii(trimBlanksAndControls(users.at(u)->Name)) == wanted) return u;
+        if (NameKey(users.at(u)->Name) == wanted) return u;
     return fallback;
 }
 

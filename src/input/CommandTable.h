@@ -65,6 +65,8 @@ QString HotkeyCellOf(const TCommandItemNode& node);
 // (0), "DEFAULT" (the current channel) or the lowest known channel of that name, else 0. A
 // player name matches trimmed and regardless of letter case; without a match the answer is
 // `fallback`.
+// The form in which two channel or player names compare equal: trimmed, ASCII upper case.
+QString NameKey(const QString& name);
 int32_t FindChannelIn(const TcChannelTable& channels, int32_t currentChannel, const QString& name);
 int32_t FindUserIn(const TcUserTable& users, const QString& name, int32_t fallback);
 

@@ -4,6 +4,7 @@
 // the desktop program with its own input devices (FIFOs standing in for /dev/input).
 
 #include "GuiHelpers.h"
+#include "ProgramFixtures.h"
 #include "app/DesktopApp.h"
 #include "app/HotkeyCapture.h"
 #include "audio/RecordingLink.h"
@@ -77,20 +78,6 @@ void saveTable(CommandTable& t) {
 void loadTable(CommandTable& t) {
     const FormSettings s(QLatin1String(FormSettings::kFCommand));
     CommandStore::load(s, t);
-}
-
-void writeKey(int fd, uint16_t code, int32_t value) {
-    input_event e[2]{};
-    e[0].type = EV_KEY;
-    e[0].code = code;
-    e[0].value = value;
-    e[1].type = EV_SYN;
-    QCOMPARE(::write(fd, e, sizeof e), ssize_t(sizeof e));
-}
-
-QStringList switches(const PortConfig& p) {
-    return {QStringLiteral("Korvel"), QStringLiteral("/CTCP=%1").arg(p.TcpPort),
-            QStringLiteral("/CUDP=%1").arg(p.ClientUdpBase), QStringLiteral("/SUDP=%1").arg(p.ServerUdpBase)};
 }
 
 // The window over a table, capturing from a scripted keyboard.

@@ -2,6 +2,7 @@
 // action through the real capture handler over real sockets (a server role and three clients on
 // their own loopback addresses), with a scripted keyboard pressing and releasing the rows.
 
+#include "audio/PortsOnlyAudio.h"
 #include "audio/RecordingLink.h"
 #include "audio/VoiceSession.h"
 #include "common/TestPorts.h"
@@ -51,17 +52,6 @@ public:
 
 private:
     ITransmitLink& next_;
-};
-
-// StartAudio and StopAudio as the device side calls them, without devices.
-class PortsOnlyAudio : public IClientAudio {
-public:
-    VoiceSession* session = nullptr;
-    void StartAudio(int32_t) override {
-        session->setCodecBytesPerSec(1625);
-        session->ActivatePorts();
-    }
-    void StopAudio() override { session->DeactivatePorts(); }
 };
 
 // The user at the keys: a client with its voice session, push to talk (no hotkey) and the table.
@@ -142,10 +132,8 @@ private slots:
     void toggleListening();
     void switchChannel_data();
     void switchChannel();
-    void sayToChannels_data();
-    void sayToChannels();
-    void sayToPlayers_data();
-    void sayToPlayers();
+    void sayPhrase_data();
+    void sayPhrase();
     void emptyActionRecordsKeyState();
     void twoKeyHotkey();
 
@@ -491,22 +479,29 @@ void TestCommandTable::switchChannel() {
     QCOMPARE(server_->users().at(me)->Channel, want);
 }
 
-void TestCommandTable::sayToChannels_data() {
+void TestCommandTable::sayPhrase_data() {
+    QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QStringList>("bob");   // in Alpha
     QTest::addColumn<QStringList>("carol"); // in Bravo
     QTest::addColumn<QStringList>("self");  // in Bravo too
     const QStringList none;
     const QStringList attack{QStringLiteral("Attack now")};
-    QTest::newRow("Alpha=Attack now") << "Alpha=Attack now" << attack << none << none;
-    QTest::newRow("Attack now: current channel") << "Attack now" << none << attack << attack;
-    QTest::newRow("=Attack now: nothing") << "=Attack now" << none << none << none;
-    QTest::newRow("two channels") << "alpha, default = Attack now" << attack << attack << attack;
-    QTest::newRow("whole value to current") << " Attack, now " << none << QStringList{" Attack, now "}
-                                            << QStringList{" Attack, now "};
+    QTest::newRow("channel: Alpha=Attack now") << kSayChannels << "Alpha=Attack now" << attack << none << none;
+    QTest::newRow("channel: Attack now, to current") << kSayChannels << "Attack now" << none << attack << attack;
+    QTest::newRow("channel: =Attack now, nothing") << kSayChannels << "=Attack now" << none << none << none;
+    QTest::newRow("channel: two") << kSayChannels << "alpha, default = Attack now" << attack << attack << attack;
+    QTest::newRow("channel: whole value to current") << kSayChannels << " Attack, now " << none
+                                                     << QStringList{" Attack, now "} << QStringList{" Attack, now "};
+    QTest::newRow("player: mixed case") << kSayPlayers << "bOB=Attack now" << attack << none << none;
+    QTest::newRow("player: two") << kSayPlayers << " BOB , carol= Attack now " << attack << attack << none;
+    QTest::newRow("player: unknown, back to sender") << kSayPlayers << "Zed=Attack now" << none << none << attack;
+    QTest::newRow("player: no list, sender speaks it") << kSayPlayers << "Attack now" << none << none << attack;
+    QTest::newRow("player: =Attack now, nothing") << kSayPlayers << "=Attack now" << none << none << none;
 }
 
-void TestCommandTable::sayToChannels() {
+void TestCommandTable::sayPhrase() {
+    QFETCH(QString, action);
     QFETCH(QString, value);
     QFETCH(QStringList, bob);
     QFETCH(QStringList, carol);
@@ -514,7 +509,7 @@ void TestCommandTable::sayToChannels() {
     Commander& c = *cmd_;
     c.role.JoinChannel(bravo_);
     QTRY_COMPARE_WITH_TIMEOUT(c.role.CurrentChannel, bravo_, 5000);
-    c.addRow(kKeyA, kSayChannels, value);
+    c.addRow(kKeyA, action, value);
     // A second row sends a marker to both channels afterwards: once it has arrived everywhere,
     // whatever the first row sent has too.
     c.addRow(kKeyB, kSayChannels, QStringLiteral("alpha,bravo=sync"));
@@ -526,38 +521,7 @@ void TestCommandTable::sayToChannels() {
     QTRY_COMPARE_WITH_TIMEOUT(heard_[1], bob, 3000);
     QTRY_COMPARE_WITH_TIMEOUT(heard_[2], carol, 3000);
     QTRY_COMPARE_WITH_TIMEOUT(heard_[0], self, 3000);
-}
-
-void TestCommandTable::sayToPlayers_data() {
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QStringList>("bob");
-    QTest::addColumn<QStringList>("carol");
-    QTest::addColumn<QStringList>("self");
-    const QStringList none;
-    const QStringList attack{QStringLiteral("Attack now")};
-    QTest::newRow("one player, mixed case") << "bOB=Attack now" << attack << none << none;
-    QTest::newRow("two players") << " BOB , carol= Attack now " << attack << attack << none;
-    QTest::newRow("unknown player: back to sender") << "Zed=Attack now" << none << none << attack;
-    QTest::newRow("no list: sender speaks whole value") << "Attack now" << none << none << attack;
-    QTest::newRow("=Attack now: nothing") << "=Attack now" << none << none << none;
-}
-
-void TestCommandTable::sayToPlayers() {
-    QFETCH(QString, value);
-    QFETCH(QStringList, bob);
-    QFETCH(QStringList, carol);
-    QFETCH(QStringList, self);
-    Commander& c = *cmd_;
-    c.addRow(kKeyA, kSayPlayers, value);
-    c.addRow(kKeyB, kSayPlayers, QStringLiteral("bob,carol,cmd=sync"));
-    c.press(kKeyA);
-    c.press(kKeyB);
-    bob << QStringLiteral("sync");
-    carol << QStringLiteral("sync");
-    self << QStringLiteral("sync");
-    QTRY_COMPARE_WITH_TIMEOUT(heard_[1], bob, 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(heard_[2], carol, 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(heard_[0], self, 3000);
+    QCOMPARE(c.sent(), QStringList());
 }
 
 // A row without an action fires nothing, but its key state is kept: a later parse that gives it
