@@ -3,6 +3,7 @@
 // window under the offscreen platform with the real hotkey capture over a scripted keyboard, and
 // the desktop program with its own input devices (FIFOs standing in for /dev/input).
 
+#include "DesktopCopies.h"
 #include "GuiHelpers.h"
 #include "ProgramFixtures.h"
 #include "app/DesktopApp.h"
@@ -113,6 +114,8 @@ private slots:
     void cleanup() {
         qunsetenv("KORVEL_INPUT");
         qunsetenv("KORVEL_INPUT_DIR");
+        // A desktop copy points these at folders of its own.
+        qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
     }
 
     void rowNames_data() {
@@ -471,6 +474,56 @@ private slots:
         QCOMPARE(storedCommand(QStringLiteral("gKey11")).toInt(), 0x22);
         QCOMPARE(storedCommand(QStringLiteral("gKey21")).toInt(), 0x38);
         app.mainWindow()->close();
+    }
+
+    // Three copies of the program on one server: Tess's stored row has Bob's program speak a
+    // phrase when its key goes down on Tess's own input device, through her capture handler.
+    void storedRowReachesAnotherCopy() {
+        {
+            QSettings s = rawStore();
+            s.beginGroup(QStringLiteral("FCommand"));
+            s.setValue(QStringLiteral("gValue"), QStringList{"bob = Attack now"});
+            s.setValue(QStringLiteral("gKey10"), 0x1E);
+            s.setValue(QStringLiteral("gAction0"), 5);
+        }
+        const PortConfig plan = freePortPlan();
+        auto start = [&](const QString& name) {
+            auto c = makeDesktopCopy(plan, {});
+            c->app->options().EIdentity = name;
+            c->app->options().CSound = false;
+            c->app->options().EDIHotKey = QStringLiteral("F12"); // no question about it at joining
+            return c->app->StartUp() ? std::move(c) : nullptr;
+        };
+        qputenv("KORVEL_INPUT", "none");
+        auto host = start(QStringLiteral("Host"));
+        QVERIFY(host);
+        host->w()->BHost->click();
+        QVERIFY(host->app->serverListening());
+        auto bob = start(QStringLiteral("Bob"));
+        QVERIFY(bob);
+        QVERIFY(joinLoopback(bob.get(), QStringLiteral("127.0.0.3")));
+
+        QTemporaryDir devices;
+        const QByteArray fifo = QFile::encodeName(devices.filePath(QStringLiteral("event0")));
+        QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
+        qputenv("KORVEL_INPUT", "evdev");
+        qputenv("KORVEL_INPUT_DIR", devices.path().toUtf8());
+        auto tess = start(QStringLiteral("Tess"));
+        QVERIFY(tess);
+        QTRY_VERIFY_WITH_TIMEOUT(tess->app->input().Available(), 5000);
+        QVERIFY(joinLoopback(tess.get(), QStringLiteral("127.0.0.2")));
+        QTRY_VERIFY_WITH_TIMEOUT(FindUserIn(tess->app->client()->TcUser, QStringLiteral("BOB"), 0) > 0, 10000);
+        QCOMPARE(tess->app->voice()->commands().rows().size(), size_t(1));
+
+        QSignalSpy said(bob->app->client(), &ClientRole::said);
+        int fd = -1;
+        QVERIFY(QTest::qWaitFor([&] { return (fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK)) >= 0; }, 5000));
+        writeKey(fd, KEY_A, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(said.size(), 1, 10000);
+        QCOMPARE(said[0][0].toString(), QStringLiteral("Attack now"));
+        writeKey(fd, KEY_A, 0);
+        ::close(fd);
+        for (auto* c : {tess.get(), bob.get(), host.get()}) c->w()->close();
     }
 
     // Without input devices of its own the program refuses to open the window, and says so with
