@@ -433,10 +433,8 @@ private slots:
             s.setValue(QStringLiteral("gAction0"), 5);
         }
         QTemporaryDir devices;
-        const QByteArray fifo = QFile::encodeName(devices.filePath(QStringLiteral("event0")));
-        QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
-        qputenv("KORVEL_INPUT", "evdev");
-        qputenv("KORVEL_INPUT_DIR", devices.path().toUtf8());
+        const QByteArray fifo = useFifoInput(devices);
+        QVERIFY(!fifo.isEmpty());
         DesktopApp app(switches(freePortPlan()));
         app.CreateForms();
         CommandTable& table = app.voice()->commands();
@@ -504,10 +502,8 @@ private slots:
         QVERIFY(joinLoopback(bob.get(), QStringLiteral("127.0.0.3")));
 
         QTemporaryDir devices;
-        const QByteArray fifo = QFile::encodeName(devices.filePath(QStringLiteral("event0")));
-        QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
-        qputenv("KORVEL_INPUT", "evdev");
-        qputenv("KORVEL_INPUT_DIR", devices.path().toUtf8());
+        const QByteArray fifo = useFifoInput(devices);
+        QVERIFY(!fifo.isEmpty());
         auto tess = start(QStringLiteral("Tess"));
         QVERIFY(tess);
         QTRY_VERIFY_WITH_TIMEOUT(tess->app->input().Available(), 5000);
