@@ -84,7 +84,11 @@ void DesktopApp::CreateForms() {
     FOptions = std::make_unique<forms::TFOptions>(options_, *optionsServices_, optionsActions_, FMain.get());
     FOptions->setHotkeyCapture(&hotkeyCapture_);
 
-    FCommand = std::make_unique<TFCommand>(FMain.get());
+    // The command window is made hidden; loading and saving its table once makes the table live
+    // from the start, and the store hold every value.
+    FCommand = std::make_unique<TFCommand>(voice_->commands(), hotkeyCapture_);
+    FCommand->LoadCommands();
+    FCommand->SaveCommands();
 
     // Each news message opens a viewer of its own; a newer stamp is stored with the options.
     news_ = std::make_unique<NewsCheck>(
@@ -362,8 +366,10 @@ void DesktopApp::showOptions() { FOptions->exec(); }
 bool DesktopApp::commandWindowAvailable() const { return input_.gDirectInput; }
 
 void DesktopApp::showCommand() {
+    FCommand->setFont(FMain->font());
     FCommand->show();
     FCommand->raise();
+    FCommand->activateWindow();
 }
 
 void DesktopApp::checkNewsNow() {

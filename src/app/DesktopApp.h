@@ -64,6 +64,7 @@ public:
     ServerRole* server() const { return server_.get(); }
     ClientRole* client() const { return client_.get(); }
     ClientVoice* voice() const { return voice_.get(); }
+    TFCommand* commandWindow() const { return FCommand.get(); }
     DirectInput& input() { return input_; }
     KeyboardHook* keyboardHook() const { return hook_.get(); }
     PttTriggerServer* pttTrigger() const { return trigger_.get(); }

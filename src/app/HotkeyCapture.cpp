@@ -55,20 +55,40 @@ void HotkeyCapture::KeyDown(const QKeyEvent& event, Options& options) {
     // The key event may have come before the device's own report of it.
     input_.Refresh();
     if (CaptureMouseButton(options)) return;
+    const HeldKeys held = ReadHeldKeys();
+    options.gKey1 = held.key1;
+    options.gKey2 = held.key2;
+    options.EDIHotKey = held.text;
+}
+
+HotkeyCapture::HeldKeys HotkeyCapture::ReadHeldKeys() {
     KeyboardState keyboard{};
     if (!input_.ReadKeyboard(keyboard)) {
         input_.Acquire();
         input_.ReadKeyboard(keyboard);
     }
-    QString text;
+    HeldKeys held;
     int found = 0;
     for (int code = 1; code <= 255 && found < 2; ++code) {
         if (!(keyboard[static_cast<size_t>(code)] & 0x80)) continue;
-        text += ScanCodeName(static_cast<uint8_t>(code)) + QLatin1Char(' ');
-        (found == 0 ? options.gKey1 : options.gKey2) = code;
+        held.text += ScanCodeName(static_cast<uint8_t>(code)) + QLatin1Char(' ');
+        (found == 0 ? held.key1 : held.key2) = code;
         ++found;
     }
-    options.EDIHotKey = text;
+    return held;
+}
+
+QString HotkeyCapture::CaptureRowHotkey(const QKeyEvent& event, TCommandItemNode& node) {
+    if (!directInput_()) {
+        node.virtualKey = VirtualKeyFromQt(event.key(), event.modifiers() & Qt::KeypadModifier);
+        node.shift = shiftState(event.key(), event.modifiers());
+        return VirtualKeyName(static_cast<uint16_t>(node.virtualKey), node.shift);
+    }
+    input_.Refresh();
+    const HeldKeys held = ReadHeldKeys();
+    node.key1 = static_cast<uint8_t>(held.key1);
+    node.key2 = static_cast<uint8_t>(held.key2);
+    return held.text;
 }
 
 void HotkeyCapture::KeyPress(const QKeyEvent& event, Options& options) {

@@ -2,6 +2,7 @@
 
 #include "audio/FileBackend.h"
 #include "audio/WavIo.h"
+#include "input/CommandTable.h"
 
 #include <QJsonDocument>
 #include <QDateTime>
@@ -110,6 +111,7 @@ Bot::Bot(const BotSettings& settings, std::function<void(const QByteArray&)> wri
         if (settings_.create && !settings_.channel.isEmpty()) role_.AddChannelNamed(settings_.channel);
         tryJoinChannel();
         if (settings_.channel.isEmpty()) scheduleTalk();
+        trySay();
     });
     connect(&role_, &ClientRole::userAdded, this,
             [this](int32_t u) {
@@ -124,6 +126,7 @@ Bot::Bot(const BotSettings& settings, std::function<void(const QByteArray&)> wri
         f.insert("to", to);
         emitEvent(QStringLiteral("moved"), f);
         if (u == role_.OwnIndex && joined_) scheduleTalk();
+        if (u == role_.OwnIndex) trySay();
     });
     connect(&role_, &ClientRole::channelAdded, this, [this](int32_t c) {
         emitEvent(QStringLiteral("channel_added"), {{"channel", c}, {"name", role_.TcChannel.at(c)->Name}});
@@ -286,10 +289,34 @@ void Bot::tryJoinChannel() {
         const auto* rec = role_.TcChannel.at(c);
         if (rec->Node && upperAscii(rec->Name) == wanted) {
             joined_ = true;
+            joinedChannel_ = c;
             role_.JoinChannel(c);
             return;
         }
     }
+}
+
+void Bot::trySay() {
+    if (!welcomed_ || leaving_ || finished_) return;
+    // With --channel, "joined" is being in that channel.
+    if (!settings_.channel.isEmpty() && (!joined_ || role_.CurrentChannel != joinedChannel_)) return;
+    auto sendKnown = [this](QList<BotSettings::Say>& pending, const auto& table, auto send) {
+        for (auto it = pending.begin(); it != pending.end();) {
+            int32_t found = 0;
+            for (int32_t i = 1; i <= table.count() && !found; ++i)
+                if (table.at(i)->Node && NameKey(table.at(i)->Name) == NameKey(it->to)) found = i;
+            if (!found) {
+                ++it;
+                continue;
+            }
+            send(found, it->phrase);
+            emitEvent(QStringLiteral("say_sent"), {{"to", it->to}, {"index", found}, {"text", it->phrase}});
+            it = pending.erase(it);
+        }
+    };
+    sendKnown(settings_.sayToPlayers, role_.TcUser, [this](int32_t u, const QString& t) { role_.SendSay(u, t); });
+    sendKnown(settings_.sayToChannels, role_.TcChannel,
+              [this](int32_t c, const QString& t) { role_.SendSayToChannel(c, t); });
 }
 
 void Bot::actOnUser(int32_t user) {
@@ -300,14 +327,17 @@ void Bot::actOnUser(int32_t user) {
     if (settings_.kickNames.removeOne(rec->Name)) role_.Kick({user});
 }
 
+// A phrase waiting for this channel or user can go now that its entry is live.
 void Bot::AddChannelEntry(int32_t channel) {
     if (auto* rec = role_.TcChannel.at(channel)) rec->Node = channelNode(channel);
+    trySay();
 }
 void Bot::RemoveChannelEntry(int32_t channel) {
     if (auto* rec = role_.TcChannel.at(channel)) rec->Node = nullptr;
 }
 void Bot::AddUserEntry(int32_t user) {
     if (auto* rec = role_.TcUser.at(user)) rec->Node = userNode(user);
+    trySay();
 }
 void Bot::RemoveUserEntry(int32_t user) {
     if (auto* rec = role_.TcUser.at(user)) rec->Node = nullptr;

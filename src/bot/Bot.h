@@ -57,6 +57,8 @@ private:
     void emitEvent(const QString& event, QJsonObject fields = {});
     void finish(int code);
     void tryJoinChannel();
+    // Sends each --say and --say-channel phrase whose player or channel is known, once joined.
+    void trySay();
     void actOnUser(int32_t user);
     QJsonObject userFields(int32_t user) const;
     IClientAudio& audioPath();
@@ -117,6 +119,7 @@ private:
     QTimer leaveBound_;
     bool welcomed_ = false;
     bool joined_ = false;
+    int32_t joinedChannel_ = 0; // the --channel asked for
     bool leaving_ = false;
     bool refused_ = false;
     bool finished_ = false;

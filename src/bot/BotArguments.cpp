@@ -36,6 +36,11 @@ QString BotUsage() {
         "  --speak=DIR              synthesise every phrase the bot is sent (msgSay) into\n"
         "                           DIR/speech-1.wav, speech-2.wav, ... (22050 Hz mono) with\n"
         "                           the Female voice; a \"spoken\" event (file) follows each\n"
+        "  --say=NAME=PHRASE        once joined, have the player NAME's program speak PHRASE;\n"
+        "                           repeatable\n"
+        "  --say-channel=CHANNEL=PHRASE\n"
+        "                           once joined, have everyone in CHANNEL hear PHRASE;\n"
+        "                           repeatable\n"
         "  --help                   show this text\n"
         "\n"
         "Exit status: 0 after leaving, 1 when the link is lost or cannot be made,\n"
@@ -140,6 +145,14 @@ BotArgumentsResult ParseBotArguments(const QStringList& arguments) {
             folder(s.recordDir);
         } else if (name == QLatin1String("--speak")) {
             folder(s.speakDir);
+        } else if (name == QLatin1String("--say") || name == QLatin1String("--say-channel")) {
+            const qsizetype split = value.indexOf(QLatin1Char('='));
+            const QString to = value.left(split);
+            const QString phrase = value.mid(split + 1);
+            if (split < 0 || to.trimmed().isEmpty() || phrase.isEmpty())
+                result.error = QStringLiteral("%1 needs NAME=PHRASE").arg(name);
+            else
+                (name == QLatin1String("--say") ? s.sayToPlayers : s.sayToChannels) << BotSettings::Say{to, phrase};
         } else {
             result.error = QStringLiteral("unknown argument %1").arg(arg);
         }

@@ -35,6 +35,14 @@ struct BotSettings {
     QString recordDir;
     // A folder for speech-1.wav, speech-2.wav, ...: every phrase the bot is sent, synthesised.
     QString speakDir;
+    // Phrases to have spoken, each sent once after joining, as soon as the player or channel
+    // of that name is known (names compare trimmed, in any letter case).
+    struct Say {
+        QString to;
+        QString phrase;
+    };
+    QList<Say> sayToPlayers;
+    QList<Say> sayToChannels;
     bool hasVoice() const { return !talkFile.isEmpty() || !recordDir.isEmpty(); }
 };
 

@@ -146,6 +146,15 @@ void FormSettings::writeString(const QString& name, const QString& value) { writ
 std::optional<int32_t> FormSettings::readInt(const QString& name) const { return toInt(readRaw(name)); }
 std::optional<bool> FormSettings::readBool(const QString& name) const { return toBool(readRaw(name)); }
 std::optional<QString> FormSettings::readString(const QString& name) const { return toText(readRaw(name)); }
+void FormSettings::writeStringList(const QString& name, const QStringList& value) { writeRaw(name, value); }
+
+std::optional<QStringList> FormSettings::readStringList(const QString& name) const {
+    // The INI form writes a list of one as plain text, and an empty list as an invalid value.
+    const QVariant v = readRaw(name);
+    if (v.typeId() == QMetaType::QStringList || v.typeId() == QMetaType::QVariantList) return v.toStringList();
+    if (v.typeId() == QMetaType::QString) return QStringList{v.toString()};
+    return std::nullopt;
+}
 
 void FormSettings::writeBound(const QString& path, const QString& value, const QString& initial) {
     value == initial ? removeBound(path) : writeRaw(path, value);

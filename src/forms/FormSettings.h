@@ -53,6 +53,9 @@ public:
     std::optional<int32_t> readInt(const QString& name) const;
     std::optional<bool> readBool(const QString& name) const;
     std::optional<QString> readString(const QString& name) const;
+    // A string list; a single stored text reads as a list of one.
+    void writeStringList(const QString& name, const QStringList& value);
+    std::optional<QStringList> readStringList(const QString& name) const;
 
     // Property-bound values, addressed as "Control.Property".
     void writeBound(const QString& path, const QString& value, const QString& initial);

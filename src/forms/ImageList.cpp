@@ -6,7 +6,7 @@
 namespace korvel {
 
 namespace {
-constexpr int kIndexes[] = {2, 26, 27, 28, 39, 73, 81, 82, 83, 84, 85, 86, 87, 88};
+constexpr int kIndexes[] = {2, 26, 27, 28, 39, 73, 81, 82, 83, 84, 85, 86, 87, 88, 89};
 }
 
 bool ImageList::has(int index) {

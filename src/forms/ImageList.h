@@ -22,6 +22,7 @@ public:
     static constexpr int kMute = 86;
     static constexpr int kNews = 87;
     static constexpr int kDelete = 88;
+    static constexpr int kCommandRow = 89;
 
     // The image of an index; a null icon for an index the list does not hold.
     static QIcon icon(int index);

@@ -13,7 +13,10 @@ target_sources(korvel_forms PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/UMsg.cpp ${CMAKE_CURRENT_LIST_DIR}/UMsg.h
   ${CMAKE_CURRENT_LIST_DIR}/USplash.cpp ${CMAKE_CURRENT_LIST_DIR}/USplash.h
   ${CMAKE_CURRENT_LIST_DIR}/UCommand.cpp ${CMAKE_CURRENT_LIST_DIR}/UCommand.h
+  ${CMAKE_CURRENT_LIST_DIR}/CommandStore.cpp ${CMAKE_CURRENT_LIST_DIR}/CommandStore.h
 )
+# The command window edits the command table of the input library.
+target_link_libraries(korvel_forms PUBLIC korvel_input)
 qt_add_resources(korvel_forms korvel_icons
   PREFIX "/icons"
   BASE ${CMAKE_CURRENT_LIST_DIR}/icons
@@ -25,5 +28,6 @@ qt_add_resources(korvel_forms korvel_icons
     ${CMAKE_CURRENT_LIST_DIR}/icons/83.svg ${CMAKE_CURRENT_LIST_DIR}/icons/84.svg
     ${CMAKE_CURRENT_LIST_DIR}/icons/85.svg ${CMAKE_CURRENT_LIST_DIR}/icons/86.svg
     ${CMAKE_CURRENT_LIST_DIR}/icons/87.svg ${CMAKE_CURRENT_LIST_DIR}/icons/88.svg
+    ${CMAKE_CURRENT_LIST_DIR}/icons/89.svg
     ${CMAKE_CURRENT_LIST_DIR}/icons/splash.svg
 )

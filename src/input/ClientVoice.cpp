@@ -7,8 +7,10 @@ ClientVoice::ClientVoice(audio::AudioSystem& system, Options& options, const Por
     : QObject(parent),
       chains_(system, codecs_, options, messages, this),
       session_(options, ports, state_, this),
-      ptt_(state_, options, input, session_.link(), session_.connection()) {
+      ptt_(state_, options, input, session_.link(), session_.connection()),
+      commands_(state_, session_.link()) {
     session_.setPushToTalk(&ptt_);
+    session_.transmitter().setCommandTable(&commands_);
     wiring_ = std::make_unique<VoiceWiring>(chains_, session_);
     sounds_.setOutput(wiring_.get());
     connect(chains_.MMVox(), &audio::MMVox::LevelChanged, this, &ClientVoice::levelChanged);

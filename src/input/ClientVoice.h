@@ -15,6 +15,7 @@
 #include "core/ClientInterfaces.h"
 #include "core/Options.h"
 #include "core/Ports.h"
+#include "input/CommandTable.h"
 #include "input/InputState.h"
 #include "input/PushToTalk.h"
 
@@ -33,7 +34,10 @@ public:
                 IInputState& input, QObject* parent = nullptr);
     ~ClientVoice() override;
 
-    void setClient(ClientRole* client) { session_.setClient(client); }
+    void setClient(ClientRole* client) {
+        session_.setClient(client);
+        commands_.setClient(client);
+    }
 
     // IClientAudio
     void StartAudio(int32_t codec) override;
@@ -50,6 +54,7 @@ public:
     audio::AudioChains& chains() { return chains_; }
     VoiceSession& session() { return session_; }
     PushToTalk& pushToTalk() { return ptt_; }
+    CommandTable& commands() { return commands_; }
     TransmitState& transmitState() { return state_; }
 
 signals:
@@ -64,6 +69,7 @@ private:
     TransmitState state_;
     VoiceSession session_;
     PushToTalk ptt_;
+    CommandTable commands_;
     std::unique_ptr<VoiceWiring> wiring_;
     EventSounds sounds_;
     bool running_ = false;

@@ -1,6 +1,7 @@
 // The voice path over real sockets on loopback: clients with their voice sessions talk through
 // a real server role; each client binds its own loopback address.
 
+#include "audio/PortsOnlyAudio.h"
 #include "audio/VoiceSession.h"
 #include "common/TestPorts.h"
 #include "core/ServerRole.h"
@@ -16,18 +17,6 @@ using namespace korvel::test;
 namespace {
 
 constexpr uint8_t kKey = 0x39;
-constexpr int32_t kBytesPerSec = 1625;
-
-// StartAudio and StopAudio as the device side calls them, without devices.
-class PortsOnlyAudio : public IClientAudio {
-public:
-    VoiceSession* session = nullptr;
-    void StartAudio(int32_t) override {
-        session->setCodecBytesPerSec(kBytesPerSec);
-        session->ActivatePorts();
-    }
-    void StopAudio() override { session->DeactivatePorts(); }
-};
 
 struct Peer {
     Options options;

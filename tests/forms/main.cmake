@@ -56,3 +56,12 @@ if(TARGET korvel_app)
   set_tests_properties(tst_desktop_speech PROPERTIES ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;KORVEL_NO_SHELL=1;KORVEL_BLOCK_NAME=/korvel-test-tst_desktop_speech")
 endif()
+
+# The command & control window, its stored table, and the program's menu and start-up around it.
+if(TARGET korvel_app)
+  korvel_add_test(NAME tst_command_window SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_command_window.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GuiHelpers.h LIBS korvel_app LABELS gui)
+  file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/tst_command_window-audio)
+  set_tests_properties(tst_command_window PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;KORVEL_NO_SHELL=1;KORVEL_AUDIO=file:${CMAKE_CURRENT_BINARY_DIR}/tst_command_window-audio;KORVEL_BLOCK_NAME=/korvel-test-tst_command_window")
+endif()

@@ -5,11 +5,13 @@
 #include "common/TestPorts.h"
 #include "core/ClientRole.h"
 #include "core/ServerTestClient.h"
+#include "forms/UCommand.h"
 #include "forms/UConnection.h"
 #include "forms/UEdit.h"
 #include "forms/UMain.h"
 #include "forms/UMsg.h"
 #include "forms/USplash.h"
+#include "input/ClientVoice.h"
 
 #include <QAction>
 #include <QApplication>
@@ -98,6 +100,27 @@ int main(int argc, char** argv) {
                                                     "<a href=\"https://korvel.nimbrel.example/\">the site</a>.</p>"));
     ok = save(news, out, "news-viewer") && ok;
     news->close();
+
+    // The command window with a table of three rows, stored first: showing it loads the store.
+    CommandTable& table = app.voice()->commands();
+    const struct {
+        uint8_t key1, key2;
+        int32_t action;
+        const char* value;
+    } rows[] = {{0x1D, 0x3B, 1, "Alpha, Bravo"}, {0x3C, 0, 4, "Alpha=Attack now"}, {0x3D, 0, 3, "DEFAULT"}};
+    for (const auto& r : rows) {
+        TCommandItemNode n;
+        n.key1 = r.key1;
+        n.key2 = r.key2;
+        n.action = r.action;
+        n.value = QString::fromLatin1(r.value);
+        table.AppendLoadedRow(n);
+    }
+    TFCommand* command = app.commandWindow();
+    command->SaveCommands();
+    command->show();
+    ok = save(command, out, "command-window") && ok;
+    command->close();
     w->close();
     return ok ? 0 : 4;
 }

@@ -4,6 +4,7 @@
 // through FIFOs standing in for /dev/input.
 
 #include "GuiHelpers.h"
+#include "ProgramFixtures.h"
 #include "app/DesktopApp.h"
 #include "common/TestPorts.h"
 #include "forms/UMain.h"
@@ -21,24 +22,6 @@
 
 using namespace korvel;
 using namespace korvel::test;
-
-namespace {
-
-QStringList switches(const PortConfig& p) {
-    return {QStringLiteral("Korvel"), QStringLiteral("/CTCP=%1").arg(p.TcpPort),
-            QStringLiteral("/CUDP=%1").arg(p.ClientUdpBase), QStringLiteral("/SUDP=%1").arg(p.ServerUdpBase)};
-}
-
-void writeKey(int fd, uint16_t code, int32_t value) {
-    input_event e[2]{};
-    e[0].type = EV_KEY;
-    e[0].code = code;
-    e[0].value = value;
-    e[1].type = EV_SYN;
-    QCOMPARE(::write(fd, e, sizeof e), ssize_t(sizeof e));
-}
-
-} // namespace
 
 class TestDesktopInput : public QObject {
     Q_OBJECT

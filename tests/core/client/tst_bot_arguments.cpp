@@ -128,10 +128,29 @@ private slots:
         QTest::newRow("speak without folder") << QStringList{QStringLiteral("--server=h"), QStringLiteral("--speak")};
         QTest::newRow("speak into no folder")
             << QStringList{QStringLiteral("--server=h"), QStringLiteral("--speak=/nonexistent/korvel-speech")};
+        QTest::newRow("say without phrase") << QStringList{QStringLiteral("--server=h"), QStringLiteral("--say=Bob")};
+        QTest::newRow("say without name") << QStringList{QStringLiteral("--server=h"), QStringLiteral("--say= =Hi")};
+        QTest::newRow("say empty phrase") << QStringList{QStringLiteral("--server=h"), QStringLiteral("--say-channel=Den=")};
     }
     void unusable() {
         QFETCH(QStringList, arguments);
         QVERIFY(!ParseBotArguments(arguments).error.isEmpty());
+    }
+
+    // The first "=" after the name ends it; the phrase keeps any further "=" and its blanks.
+    void sayPhrases() {
+        const BotArgumentsResult r = ParseBotArguments(
+            {QStringLiteral("--server=h"), QStringLiteral("--say=Bob=Attack now"), QStringLiteral("--say= carol =a=b "),
+             QStringLiteral("--say-channel=Den=Hold")});
+        QCOMPARE(r.error, QString());
+        const BotSettings& s = r.settings;
+        QCOMPARE(s.sayToPlayers.size(), 2);
+        QCOMPARE(s.sayToPlayers[0].to, QStringLiteral("Bob"));
+        QCOMPARE(s.sayToPlayers[0].phrase, QStringLiteral("Attack now"));
+        QCOMPARE(s.sayToPlayers[1].to, QStringLiteral(" carol "));
+        QCOMPARE(s.sayToPlayers[1].phrase, QStringLiteral("a=b "));
+        QCOMPARE(s.sayToChannels.size(), 1);
+        QCOMPARE(s.sayToChannels[0].to, QStringLiteral("Den"));
     }
 
     void helpNeedsNothingElse() {

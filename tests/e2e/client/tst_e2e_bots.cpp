@@ -162,6 +162,28 @@ private slots:
         QTest::newRow("old version") << QStringList{QStringLiteral("--password=Secret"), QStringLiteral("--program-version=0.9")}
                                      << QStringLiteral("version");
     }
+    // A phrase for a player is spoken by that player's program (the bot reports it); one for a
+    // channel reaches everyone in it. Names match in any letter case, and a bot that starts
+    // before its listener sends once the listener is there.
+    void saySendsOnceJoined() {
+        Child* server = startServer();
+        QTRY_VERIFY_WITH_TIMEOUT(server->lines.join(' ').contains("listening"), kWaitMs);
+        Child* ann = startBot(QStringLiteral("Ann"), QStringLiteral("127.0.0.2"),
+                              {QStringLiteral("--channel=Den"), QStringLiteral("--create"),
+                               QStringLiteral("--say=bOB=Attack now"), QStringLiteral("--say-channel=den=Hold the line")});
+        QTRY_VERIFY_WITH_TIMEOUT(ann->saw("moved", named("Ann")), kWaitMs);
+        Child* bob = startBot(QStringLiteral("Bob"), QStringLiteral("127.0.0.3"));
+        auto text = [](const char* t) {
+            return [t](const QJsonObject& e) { return e.value("text").toString() == QLatin1String(t); };
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(bob->saw("say", text("Attack now")), kWaitMs);
+        QVERIFY(ann->saw("say_sent", text("Attack now")));
+        // Ann is in Den, and so hears what she said to it.
+        QTRY_VERIFY_WITH_TIMEOUT(ann->saw("say", text("Hold the line")), kWaitMs);
+        QCOMPARE(bob->count("say"), 1);
+        QCOMPARE(ann->count("say_sent"), 2);
+    }
+
     void refusedLoginEndsTheBot() {
         QFETCH(QStringList, botArgs);
         QFETCH(QString, reason);
