@@ -33,7 +33,12 @@ struct BotSettings {
     double talkAfter = 0;
     // A folder for slot1.wav .. slot3.wav: what each playback slot played, on one time axis.
     QString recordDir;
-    bool hasVoice() const { return !talkFile.isEmpty() || !recordDir.isEmpty(); }
+    // The Options dialog's "Low-latency playback" and "Suppress background noise".
+    bool lowLatency = false;
+    bool suppressNoise = false;
+    // Play the slots through PulseAudio (the "DirectX" outputs) instead of into files.
+    bool speakers = false;
+    bool hasVoice() const { return !talkFile.isEmpty() || !recordDir.isEmpty() || speakers; }
 };
 
 struct BotArgumentsResult {
