@@ -183,6 +183,7 @@ JitterBuffer::Pull JitterBuffer::pull(char* area, int capacity, int& filled, int
     if (missing_ >= kMaxMissingBlocks) {
         // The speaker is gone without an end marker.
         playing_ = talking_ = false;
+        ++stats_.timeouts;
         return Pull::Finished;
     }
     if (missing_ == 0) ++stats_.underruns;

@@ -29,6 +29,7 @@ struct JitterStats {
     int64_t dropped = 0;    // blocks left out: quiet ones to catch up, or past the size bound
     int64_t longestGap = 0; // most blocks concealed in a row before a received one came
     int64_t starts = 0;     // playbacks started
+    int64_t timeouts = 0;   // playbacks ended by missing blocks, not by an end marker
 };
 
 class JitterBuffer {

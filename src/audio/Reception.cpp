@@ -56,6 +56,7 @@ JitterStats Reception::jitterStats() const {
         sum.underruns += s.underruns;
         sum.dropped += s.dropped;
         sum.starts += s.starts;
+        sum.timeouts += s.timeouts;
         sum.longestGap = std::max(sum.longestGap, s.longestGap);
     }
     return sum;

@@ -252,7 +252,9 @@ void Bot::finishRecording() {
                                            {"concealed", qint64(jitter.concealed)},
                                            {"underruns", qint64(jitter.underruns)},
                                            {"dropped", qint64(jitter.dropped)},
-                                           {"longest_gap", qint64(jitter.longestGap)}});
+                                           {"longest_gap", qint64(jitter.longestGap)},
+                                           {"starts", qint64(jitter.starts)},
+                                           {"timeouts", qint64(jitter.timeouts)}});
     if (settings_.recordDir.isEmpty() || !recorder_) return;
     recorder_->padTimeline(kSlotFiles, audio::AudioChains::DecodedRate);
     emitEvent(QStringLiteral("recorded"), {{"dir", settings_.recordDir},

@@ -208,6 +208,7 @@ private slots:
             QCOMPARE(jb->targetBlocks(), 1);
         }
         if (kind == 3) QCOMPARE(s.starts, int64_t(2)); // ended after the first 30, started afresh
+        QCOMPARE(s.timeouts, s.starts);                // no end marker came
     }
 
     // Without an end marker a slot whose speaker vanished stops after a bounded run of

@@ -326,9 +326,10 @@ private slots:
         QVERIFY(heard);
         const QJsonObject rec = lis->last(QStringLiteral("playback"));
         qInfo("%d voice datagrams, %d lost; the listener played %lld blocks, concealed %lld in %lld underruns "
-              "(at most %lld in a row), dropped %lld",
+              "(at most %lld in a row), dropped %lld; %lld start(s), %lld ended without an end marker",
               relay.voiceSeen, relay.dropped, rec.value("played").toInteger(), rec.value("concealed").toInteger(),
-              rec.value("underruns").toInteger(), rec.value("longest_gap").toInteger(), rec.value("dropped").toInteger());
+              rec.value("underruns").toInteger(), rec.value("longest_gap").toInteger(), rec.value("dropped").toInteger(),
+              rec.value("starts").toInteger(), rec.value("timeouts").toInteger());
         QVERIFY(rec.value("low_latency").toBool());
         QVERIFY(rec.value("played").toInteger() > 0);
         // No hole of the jitter buffer's making is longer than two blocks.
