@@ -26,6 +26,17 @@ namespace {
 
 constexpr int kWindow = kRate / 10; // 100 ms tone windows: 10 Hz bins, so the tones sit on bins
 
+// The mean of each `width` frames around every frame.
+Samples smoothed(const Samples& env, int width) {
+    Samples out(env.size());
+    for (size_t i = 0; i < env.size(); ++i) {
+        const size_t from = i >= size_t(width / 2) ? i - size_t(width / 2) : 0;
+        const size_t to = std::min(env.size(), i + size_t(width / 2) + 1);
+        out[i] = std::accumulate(env.begin() + long(from), env.begin() + long(to), 0.0) / double(to - from);
+    }
+    return out;
+}
+
 // Share of a window's energy at one frequency (Goertzel): about 1 for a pure tone on that bin.
 double toneShare(const double* x, int n, double freq) {
     const double coeff = 2 * std::cos(2 * M_PI * freq / kRate);
@@ -338,22 +349,25 @@ private slots:
         const Samples src = envelope(*readMono8k(file));
         const Samples env = envelope((*heard)[0]);
         if (spoken) {
-            const Match m = bestLag(src, env);
-            const PiecewiseMatch pieces = piecewiseMatch(src, env);
+            // With delays drawn per datagram about a third of neighbouring blocks come swapped,
+            // and play so (there is no sequence number to put them back): 20 ms frames then
+            // gave 0.64-0.79. Over 100 ms, what the swaps move stays in its window, while lost,
+            // garbled or misaligned sound still shows.
+            const Samples src100 = smoothed(src, 5), env100 = smoothed(env, 5);
+            const Match m = bestLag(src100, env100);
+            const PiecewiseMatch pieces = piecewiseMatch(src100, env100);
             const double c = std::max(m.correlation, pieces.correlation);
-            qInfo("correlation %.3f (one lag %.3f)", c, m.correlation);
-            // Runs gave 0.72-0.79: with delays drawn per datagram about a third of neighbouring
-            // blocks come swapped, and play so (there is no sequence number to put them back);
-            // with the lost ones that costs against the clean link's 0.9 and more. Garbled or
-            // misaligned blocks fall far lower.
-            QVERIFY2(c > 0.65, qPrintable(QString::number(c)));
+            qInfo("correlation %.3f over 100 ms (one lag %.3f; over 20 ms %.3f)", c, m.correlation,
+                  bestLag(src, env).correlation);
+            QVERIFY2(c > 0.8, qPrintable(QString::number(c)));
             return;
         }
         // The tone from its first loud frame to its last. A stalled machine (the sanitizers, a
         // loaded runner) shows as a pause that only adds time, with the tone all there; a hole
         // the link or the buffer made costs tone. So: the tone is heard for its three seconds
-        // but what was concealed (a concealed block may come out faint) and two blocks more,
-        // and a pause longer than two blocks only where time was added.
+        // but what was concealed (a concealed block may come out faint) or left out (a buffer
+        // that fell behind sheds blocks to come back to its target) and two blocks more, and a
+        // pause longer than two blocks only where time was added.
         const double top = *std::max_element(env.begin(), env.end());
         int first = -1, last = -1;
         for (int f = 0; f < int(env.size()); ++f)
@@ -370,8 +384,8 @@ private slots:
         }
         const int span = (last - first + 1) * 20;
         qInfo("tone heard for %d ms over %d ms, longest pause %d ms", loud * 20, span, longest * 20);
-        const int concealedMs = int(rec.value("concealed").toInteger()) * 40;
-        QVERIFY2(loud * 20 >= 3000 - concealedMs - 80, qPrintable(QString::number(loud * 20)));
+        const int accountedMs = int(rec.value("concealed").toInteger() + rec.value("dropped").toInteger()) * 40;
+        QVERIFY2(loud * 20 >= 3000 - accountedMs - 80, qPrintable(QString::number(loud * 20)));
         QVERIFY2(longest * 20 <= 80 || span - longest * 20 >= 3000 - 80, qPrintable(QString::number(longest * 20)));
     }
 
