@@ -27,8 +27,20 @@ Our excess is mouth-to-ear minus that; the goal is at most 100 ms. A StallWatch 
 shows how late a plain 10 ms sleep wakes on the machine meanwhile, which bounds what a single
 run can lose to the scheduler.
 
-Usage: run.py KORVEL_SERVER KORVEL_BOT [--runs N] [--levels 1,2,3] [--lengths 1,5] [--keep]
+With --low-latency every run is made twice, the listener once as the design has it and once
+with "Low-latency playback" (korvel-bot --low-latency): its adaptive jitter buffer starts a slot
+at one block plus its allowance, so there is no hold-back to subtract and the goal is on
+mouth-to-ear itself: a median of at most 120 ms (150 ms through PulseAudio). The listener
+reports the blocks its jitter buffers concealed, the underruns and the blocks dropped; they are
+printed beside the figures.
+
+With --pulse SINK the listener plays through PulseAudio (korvel-bot --speakers) and the ear is
+SINK's monitor, read with parec; the speaker still captures from its file. Start the test
+services first (. scripts/services.sh; start_services) and pass korvel_null.
+
+Usage: run.py KORVEL_SERVER KORVEL_BOT [--runs N] [--levels 1,2,3] [--lengths 1,5] [--low-latency] [--keep]
 or, from a release build: cmake --build --preset release --target bench_latency
+(bench_latency_low for --low-latency)
 """
 
 import argparse
@@ -60,6 +72,7 @@ TAIL_BLOCKS = 20  # the release block plus 18 transmitted, the 20th closes
 LEAD_SILENCE = 0.3
 TONE_HZ = 600
 GOAL_MS = 100.0
+LOW_LATENCY_GOAL_MS = 120.0
 WAIT_S = 20.0
 
 
@@ -197,7 +210,42 @@ def design_holdback(level, sent):
     return (sent + 1) * c["block_ms"], "end marker"
 
 
-def one_run(args, work, level, seconds, talk_file, run_index, ports):
+class MonitorRecorder:
+    """What the PulseAudio sink plays, read back from its monitor with parec at 8000 Hz; the
+    origin is the wall clock of the recording's first sample (the time its first bytes came in,
+    less their length), so the monitor's own delay counts against us."""
+
+    def __init__(self, path, source):
+        self.path = path
+        self.origin = None
+        self.data = bytearray()
+        self.proc = subprocess.Popen(["parec", "-d", source, "--rate=8000", "--channels=1", "--format=s16le",
+                                      "--latency-msec=5", "--raw"], stdout=subprocess.PIPE)
+        self.thread = threading.Thread(target=self._read, daemon=True)
+        self.thread.start()
+
+    def _read(self):
+        while True:
+            chunk = self.proc.stdout.read1(4096)
+            if not chunk:
+                return
+            if self.origin is None:
+                self.origin = time.time() * 1000.0 - len(chunk) / 16.0
+            self.data += chunk
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait()
+        self.thread.join()
+        with wave.open(self.path, "wb") as w:
+            w.setnchannels(1)
+            w.setsampwidth(2)
+            w.setframerate(8000)
+            w.writeframes(bytes(self.data))
+        return self.origin
+
+
+def one_run(args, work, level, seconds, talk_file, run_index, ports, low_latency=False):
     base_env = dict(os.environ)
     rec = tempfile.mkdtemp(dir=work, prefix=f"rec{level}-{seconds}-{run_index}-")
     children = []
@@ -213,21 +261,28 @@ def one_run(args, work, level, seconds, talk_file, run_index, ports):
 
     # Fresh loopback addresses each run, so no port of an earlier run is still in the way.
     a = 2 + 2 * (run_index % 100)
+    monitor = None
     try:
-        ear = bot("Ear", f"127.0.1.{a}", [f"--record={rec}"])
-        origin = ear.wait_for(event("recording"))["origin_ms"]
+        playback = ["--speakers"] if args.pulse else [f"--record={rec}"]
+        ear = bot("Ear", f"127.0.1.{a}", playback + (["--low-latency"] if low_latency else []))
+        origin = None if args.pulse else ear.wait_for(event("recording"))["origin_ms"]
         ear.wait_for(event("welcome"))
+        monitor = MonitorRecorder(os.path.join(rec, "slot1.wav"), args.pulse + ".monitor") if args.pulse else None
         mouth = bot("Mouth", f"127.0.1.{a + 1}", [f"--talk={talk_file}", "--talk-after=0.3"])
         mouth.wait_for(event("welcome"))
         started = mouth.wait_for(event("talk_started"), timeout=WAIT_S)["time_ms"]
         closed = mouth.wait_for(event("talk_closed"), timeout=WAIT_S + seconds)
         # The listener plays at most two seconds behind the end marker, plus the last buffers.
         ear.wait_for(event("talk_stop", name="Mouth"), timeout=WAIT_S)
-        time.sleep(2.6)
+        time.sleep(0.6 if low_latency else 2.6)
         mouth.stop()
         ear.stop()
-        recorded = ear.wait_for(event("recorded"), timeout=WAIT_S)
-        assert recorded["origin_ms"] == origin
+        recorded = ear.wait_for(event("playback"), timeout=WAIT_S)
+        if monitor:
+            origin = monitor.stop()
+            monitor = None
+        else:
+            assert ear.wait_for(event("recorded"), timeout=WAIT_S)["origin_ms"] == origin
         heard = onset_seconds(os.path.join(rec, "slot1.wav"))
         if heard is None:
             raise RuntimeError(f"no tone in {rec}/slot1.wav; the listener saw "
@@ -237,8 +292,12 @@ def one_run(args, work, level, seconds, talk_file, run_index, ports):
             "rec": rec, "origin": origin, "started": started,
             "m2e": (origin + heard * 1000.0) - (started + said * 1000.0),
             "sent": closed.get("sent"),
+            "concealed": recorded.get("concealed", 0), "underruns": recorded.get("underruns", 0),
+            "dropped": recorded.get("dropped", 0),
         }
     finally:
+        if monitor:
+            monitor.stop()
         for c in children:
             c.stop()
         for c in children:
@@ -286,12 +345,20 @@ def main():
     ap.add_argument("--levels", default="1,2,3")
     ap.add_argument("--lengths", default="1,5")
     ap.add_argument("--keep", action="store_true", help="keep the recordings (their folder is printed)")
+    ap.add_argument("--pulse", metavar="SINK", default=None,
+                    help="the listener plays through PulseAudio (korvel-bot --speakers) to SINK, the default sink, "
+                         "and the bench records SINK's monitor (start the test services first)")
+    ap.add_argument("--low-latency", action="store_true",
+                    help="also run every case with the listener's low-latency playback, side by side")
     args = ap.parse_args()
     levels = [int(x) for x in args.levels.split(",")]
     lengths = [float(x) for x in args.lengths.split(",")]
     if not shutil.which("sox"):
         sys.exit("sox is needed to make the talk files")
+    if args.pulse and not shutil.which("parec"):
+        sys.exit("parec is needed to record the sink's monitor")
 
+    modes = [False, True] if args.low_latency else [False]
     work = tempfile.mkdtemp(prefix="korvel-bench-latency.")
     results = []
     stalls = StallWatch()
@@ -307,13 +374,14 @@ def main():
                            os.path.join(work, f"server{level}.log") if args.keep else None)
             try:
                 server.wait_for(lambda line: isinstance(line, str) and line.startswith("listening"))
-                for t in lengths:
+                for t, low in [(t, low) for t in lengths for low in modes]:
                     runs = []
                     failed = 0
                     for i in range(args.runs):
                         for attempt in range(3):
                             try:
-                                r = one_run(args, work, level, t, talk_files[t], len(results) * 1000 + i * 3 + attempt, ports)
+                                r = one_run(args, work, level, t, talk_files[t], len(results) * 1000 + i * 3 + attempt,
+                                            ports, low)
                                 break
                             except RuntimeError as e:
                                 failed += 1
@@ -321,11 +389,18 @@ def main():
                                       f"{server.recent()}", flush=True)
                         else:
                             sys.exit("three attempts in a row failed")
-                        r["hold"], r["rule"] = design_holdback(level, r["sent"])
-                        runs.append(r)
-                        print(f"  level {level}, {t:g} s, run {i + 1}: mouth-to-ear {r['m2e']:.1f} ms, design "
-                              f"{r['hold']} ms ({r['rule']}, {r['sent']} blocks sent), excess {r['m2e'] - r['hold']:.1f} ms", flush=True)
-                    results.append((level, t, runs, failed))
+                        if low:
+                            r["hold"], r["rule"] = 0, "low latency"
+                            runs.append(r)
+                            print(f"  level {level}, {t:g} s, low latency, run {i + 1}: mouth-to-ear {r['m2e']:.1f} ms, "
+                                  f"{r['concealed']} concealed in {r['underruns']} underruns, {r['dropped']} dropped",
+                                  flush=True)
+                        else:
+                            r["hold"], r["rule"] = design_holdback(level, r["sent"])
+                            runs.append(r)
+                            print(f"  level {level}, {t:g} s, run {i + 1}: mouth-to-ear {r['m2e']:.1f} ms, design "
+                                  f"{r['hold']} ms ({r['rule']}, {r['sent']} blocks sent), excess {r['m2e'] - r['hold']:.1f} ms", flush=True)
+                    results.append((level, t, low, runs, failed))
             finally:
                 server.stop()
                 try:
@@ -347,7 +422,9 @@ def main():
     print("level  talk  runs | mouth-to-ear ms         | design hold-back ms     | our excess ms           | "
           "median excess within 100 ms")
     print("                  |     min  median     max |     min  median     max |     min  median     max |")
-    for level, t, runs, failed in results:
+    for level, t, low, runs, failed in results:
+        if low:
+            continue
         m2e = [r["m2e"] for r in runs]
         hold = [r["hold"] for r in runs]
         excess = [r["m2e"] - r["hold"] for r in runs]
@@ -356,8 +433,26 @@ def main():
         notes = ([f"{over} run(s) over"] if over else []) + ([f"{failed} failed run(s) repeated"] if failed else [])
         print(f"{level:5d} {t:4g} s {len(runs):4d} | {fmt(m2e)} | {fmt(hold)} | {fmt(excess)} | {verdict}"
               f"{' (' + ', '.join(notes) + ')' if notes else ''}")
+    if args.low_latency:
+        goal = 150.0 if args.pulse else LOW_LATENCY_GOAL_MS
+        print()
+        print(f"Low-latency playback against the design's, same run, playback through "
+              f"{'PulseAudio sink ' + args.pulse if args.pulse else 'the file devices'} (mouth-to-ear ms; blocks per run)")
+        print("level  talk  runs | design median | low latency     min  median     max | concealed underruns "
+              f"dropped | median within {goal:.0f} ms")
+        by_case = {(level, t, low): (runs, failed) for level, t, low, runs, failed in results}
+        for (level, t, low), (runs, failed) in by_case.items():
+            if not low:
+                continue
+            design = statistics.median(r["m2e"] for r in by_case[(level, t, False)][0])
+            m2e = [r["m2e"] for r in runs]
+            per_run = lambda key: statistics.mean(r[key] for r in runs)
+            verdict = "yes" if statistics.median(m2e) <= goal else "NO"
+            print(f"{level:5d} {t:4g} s {len(runs):4d} | {design:13.1f} | {'':11}{fmt(m2e)} | {per_run('concealed'):9.1f} "
+                  f"{per_run('underruns'):9.1f} {per_run('dropped'):7.1f} | {verdict}"
+                  f"{' (' + str(failed) + ' failed run(s) repeated)' if failed else ''}")
     print()
-    print("machine: " + stalls.summary())
+    print("machine: " + stalls.summary() + f"; load average {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@ bool ACMConverter::setTargetFormat(const CodecManager& codecs, const WaveFormat&
     auto codec = codecs.create(format);
     encoder_ = codec ? std::make_unique<BlockEncoder>(std::move(codec)) : nullptr;
     resampler_.reset();
+    suppressor_.reset();
     return encoder_ != nullptr;
 }
 
@@ -21,6 +22,19 @@ void ACMConverter::consumePcm(const int16_t* samples, size_t count, int rate)
         resampler_ = std::make_unique<Resampler>(rate, 8000, 5);
     converted_.clear();
     resampler_->process(samples, count, converted_);
+    if (suppress_ && *suppress_) {
+        if (!suppressor_)
+            suppressor_ = std::make_unique<NoiseSuppressor>();
+        cleaned_.clear();
+        suppressor_->process(converted_.data(), converted_.size(), cleaned_);
+        converted_.swap(cleaned_);
+    } else if (suppressor_) {
+        cleaned_.clear();
+        suppressor_->flush(cleaned_);
+        cleaned_.insert(cleaned_.end(), converted_.begin(), converted_.end());
+        converted_.swap(cleaned_);
+        suppressor_.reset();
+    }
     if (format_.isPcm()) {
         if (!converted_.empty())
             out_->deliver(reinterpret_cast<const uint8_t*>(converted_.data()), static_cast<int>(converted_.size() * 2));

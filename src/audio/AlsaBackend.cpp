@@ -25,10 +25,16 @@ public:
         int rc = snd_pcm_open(&pcm_, name.constData(), dir, mode);
         if (rc >= 0) {
             // Latency: the device holds about three of our buffers, at least 60 ms.
+            const qint64 bufferBytesUs = qint64(p.bufferBytes) * 1000000 / (qint64(p.rate) * 2 * p.channels);
             const unsigned bufferUs = static_cast<unsigned>(
-                std::max<qint64>(60000, qint64(p.bufferBytes) * 3 * 1000000 / (qint64(p.rate) * 2 * p.channels)));
+                p.latencyMs > 0 ? std::max<qint64>(qint64(p.latencyMs) * 1000, bufferBytesUs)
+                                : std::max<qint64>(60000, bufferBytesUs * 3));
             rc = snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED,
                                     static_cast<unsigned>(p.channels), static_cast<unsigned>(p.rate), 1, bufferUs);
+            // A paced source never fills the device: it must start from its first period, not
+            // from a full buffer as the usual parameters have it.
+            if (rc >= 0 && p.latencyMs > 0 && dir == SND_PCM_STREAM_PLAYBACK)
+                rc = startFromFirstPeriod();
         }
         if (rc < 0) {
             if (error)
@@ -41,6 +47,24 @@ public:
     }
     snd_pcm_t* pcm_ = nullptr;
     int channels_ = 1;
+
+    int startFromFirstPeriod()
+    {
+        snd_pcm_uframes_t buffer = 0, period = 0;
+        int rc = snd_pcm_get_params(pcm_, &buffer, &period);
+        snd_pcm_sw_params_t* sw = nullptr;
+        if (rc >= 0)
+            rc = snd_pcm_sw_params_malloc(&sw);
+        if (rc >= 0)
+            rc = snd_pcm_sw_params_current(pcm_, sw);
+        if (rc >= 0)
+            rc = snd_pcm_sw_params_set_start_threshold(pcm_, sw, std::max<snd_pcm_uframes_t>(period, 1));
+        if (rc >= 0)
+            rc = snd_pcm_sw_params(pcm_, sw);
+        if (sw)
+            snd_pcm_sw_params_free(sw);
+        return rc;
+    }
 
     void close()
     {

@@ -19,6 +19,9 @@ struct StreamParams {
     int channels = 1;
     int bufferBytes = 1024; // one device buffer, for the latency the device is asked for
     int bufferCount = 20;
+    // Playback: how much the device should hold, in milliseconds, for a source that paces
+    // itself; 0 = the backend's usual few buffers.
+    int latencyMs = 0;
     QString name; // the component's name: stream name, or file name for the file backend
 };
 

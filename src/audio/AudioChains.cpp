@@ -26,6 +26,7 @@ AudioChains::AudioChains(AudioSystem& system, CodecManager& codecs, Options& opt
     waveOutA_ = std::make_unique<AudioOutput>(QStringLiteral("WaveOutA"), DeviceKind::Wave, system_, codecs_);
     dsWaveOutA_ = std::make_unique<AudioOutput>(QStringLiteral("DSWaveOutA"), DeviceKind::DirectSound, system_, codecs_);
     acm_.setOutput(&dspIn_);
+    acm_.setNoiseSuppressionSource(&options_.CSuppressNoise);
     // Until the voice path installs its loaders, a chain reads like an empty receive buffer.
     for (auto& src : dspOut_) {
         src.setLoader([this](uint8_t* data, int capacity, int& filled, bool& more) {
@@ -134,6 +135,12 @@ bool AudioChains::tryVariant(bool ds, bool decoder)
     }
     if (!capture->setBufferSize(captureSize))
         return false;
+
+    // Low-latency playback keeps the devices' own buffers small; taken when an output opens.
+    for (int k = 0; k < 3; ++k) {
+        AudioOutput* out = ds ? dsWaveOut_[k].get() : waveOut_[k].get();
+        out->setDeviceLatencyMs(options_.CLowLatency ? LowLatencyDeviceMs : 0);
+    }
 
     // (e) devices. A connect sound still playing must not cost the variant its event output.
     eventOut->Close();

@@ -45,6 +45,9 @@ public:
         "The audio recording cannot be enabled.  Please make sure your sound card is capable of full duplex "
         "operation and update your sound drivers if required for full duplex operation.");
     static constexpr int DecodedRate = 8000;
+    // What the playback devices hold with "Low-latency playback": its jitter buffers pace
+    // themselves a block or so ahead, so the device needs little more than that.
+    static constexpr int LowLatencyDeviceMs = 80;
 
     AudioChains(AudioSystem& system, CodecManager& codecs, Options& options, IMessages& messages,
                 QObject* parent = nullptr);
@@ -53,6 +56,7 @@ public:
     void setVoicePorts(VoicePorts* ports) { ports_ = ports; }
 
     bool CodecAvailable(int level) const { return codecs_.CodecAvailable(level); }
+    const CodecManager& codecs() const { return codecs_; }
     void OpenPlayback(int level);
     void StartAudio(int32_t level) override;
     void StopAudio() override;

@@ -5,6 +5,7 @@
 #include "audio/WaveFormat.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace korvel::audio {
 
@@ -19,6 +20,16 @@ public:
     virtual bool encodeBlock(const int16_t* pcm, uint8_t* out) = 0;
     // Decodes blockBytes() bytes into samplesPerBlock() samples.
     virtual bool decodeBlock(const uint8_t* in, int16_t* pcm) = 0;
+    // Writes blockBytes() bytes that stand in for a lost block in the stream: decoded in its
+    // place they give the codec's own loss concealment. `last` is the last block received
+    // (null when none was), `repeat` counts the lost blocks in a row, 1 for the first. A codec
+    // without concealment of its own plays silence.
+    virtual void concealBlock(const uint8_t* last, int repeat, uint8_t* out)
+    {
+        (void)last;
+        (void)repeat;
+        std::memset(out, 0, static_cast<size_t>(blockBytes()));
+    }
 };
 
 } // namespace korvel::audio

@@ -12,6 +12,10 @@ AudioOutput::AudioOutput(const QString& name, DeviceKind kind, AudioSystem& syst
     , codecs_(codecs)
 {
     setObjectName(name);
+    retry_.setSingleShot(true);
+    retry_.setTimerType(Qt::PreciseTimer);
+    retry_.setInterval(RetryMs);
+    connect(&retry_, &QTimer::timeout, this, &AudioOutput::refill);
 }
 
 AudioOutput::~AudioOutput()
@@ -59,6 +63,7 @@ bool AudioOutput::Open(QString* error)
     StreamParams params;
     params.name = objectName();
     params.bufferCount = numBuffers_;
+    params.latencyMs = latencyMs_;
     int block = format.blockAlign > 0 ? format.blockAlign : 1;
     size_t samplesPerBlock = 0;
     if (format.isPcm()) {
@@ -105,6 +110,10 @@ AudioOutput::Fill AudioOutput::fillOne()
     bool more = false;
     source_->LoadBuffer(buffer_.data(), effective_, filled, more);
     filled = std::clamp(filled, 0, effective_);
+    if (filled == 0 && more && waitWhenEmpty_) {
+        more_ = true;
+        return Fill::Wait;
+    }
     more_ = more && filled > 0;
     if (filled == 0)
         return Fill::Last;
@@ -152,7 +161,9 @@ bool AudioOutput::Start(QString* error)
             }
         }
         first = false;
-        if (f == Fill::Last)
+        if (f == Fill::Wait)
+            retry_.start();
+        if (f == Fill::Last || f == Fill::Wait)
             break;
     }
     state_ = State::Playing;
@@ -164,6 +175,7 @@ bool AudioOutput::Start(QString* error)
 
 void AudioOutput::beginDrain()
 {
+    retry_.stop();
     state_ = State::Draining;
     stream_->finish(epoch_);
 }
@@ -174,6 +186,10 @@ void AudioOutput::refill()
         const Fill f = fillOne();
         if (f == Fill::Submitted)
             return;
+        if (f == Fill::Wait) {
+            retry_.start();
+            return;
+        }
     }
     if (state_ == State::Playing && !more_)
         beginDrain();
@@ -204,6 +220,7 @@ void AudioOutput::Stop()
     if (!isPlaying())
         return;
     ++epoch_;
+    retry_.stop();
     stream_->discard();
     inFlight_ = 0;
     if (decoder_)
@@ -217,6 +234,7 @@ void AudioOutput::Close()
     if (!isOpen())
         return;
     ++epoch_;
+    retry_.stop();
     stream_->close();
     stream_.reset();
     decoder_.reset();

@@ -10,6 +10,10 @@
 // Started only then; a first fill of 0 bytes fails the start and closes the output. Once a fill
 // leaves `more` false the output plays out what it holds and reports Stopped, staying open.
 //
+// A paced source may answer a fill with 0 bytes and `more` still true once waiting is allowed
+// (setWaitWhenEmpty): nothing is due yet, so the output asks again at the next finished buffer
+// or a few milliseconds on, and keeps playing.
+//
 // Everything here runs on the main thread; Started and Closed are emitted synchronously,
 // Stopped after the device drained (queued from the device thread).
 
@@ -20,6 +24,7 @@
 #include "audio/OutputStream.h"
 
 #include <QObject>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -49,6 +54,11 @@ public:
     int numBuffers() const { return numBuffers_; }
     bool setDevice(int device);
     int device() const { return device_; }
+    // How much the device itself should hold, in milliseconds; 0 leaves it to the backend.
+    // Taken at the next open.
+    void setDeviceLatencyMs(int ms) { latencyMs_ = ms; }
+    int deviceLatencyMs() const { return latencyMs_; }
+    void setWaitWhenEmpty(bool wait) { waitWhenEmpty_ = wait; }
     // The buffer size in use once open (cut to whole blocks).
     int effectiveBufferSize() const { return effective_; }
 
@@ -63,7 +73,8 @@ signals:
     void Closed();
 
 private:
-    enum class Fill { Submitted, Nothing, Last };
+    enum class Fill { Submitted, Nothing, Last, Wait };
+    static constexpr int RetryMs = 5;
     Fill fillOne();
     void refill();
     void onSlotDone();
@@ -77,6 +88,9 @@ private:
     int bufferSize_ = DefaultBufferSize;
     int numBuffers_ = 20;
     int device_ = -1;
+    int latencyMs_ = 0;
+    bool waitWhenEmpty_ = false;
+    QTimer retry_;
     int effective_ = 0;
     State state_ = State::Closed;
     bool more_ = false;

@@ -3,6 +3,8 @@
 #include <gsm.h>
 
 #include <QtEndian>
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace korvel::audio {
@@ -76,6 +78,41 @@ bool GsmCodec::decodeBlock(const uint8_t* in, int16_t* pcm)
         return false;
     std::memcpy(pcm + 160, frame, sizeof frame);
     return true;
+}
+
+void GsmCodec::concealBlock(const uint8_t* last, int repeat, uint8_t* out)
+{
+    if (!last) {
+        // Silence as the encoder writes it (a block of zero bytes is not quite silent).
+        static const auto silent = [] {
+            GsmCodec codec;
+            std::array<uint8_t, BlockBytes> block{};
+            const std::array<int16_t, BlockSamples> zeros{};
+            codec.encodeBlock(zeros.data(), block.data());
+            return block;
+        }();
+        std::memcpy(out, silent.data(), BlockBytes);
+        return;
+    }
+    std::memcpy(out, last, BlockBytes);
+    // The block is one little-endian bit stream of two 260-bit frames. Each frame has 36 bits
+    // of reflection coefficients, then four 56-bit sub-frames whose block amplitude (6 bits)
+    // follows lag (7), gain (2) and grid (2). Eight steps of the amplitude halve it.
+    const int down = 8 * std::max(repeat, 1);
+    for (int frame = 0; frame < 2; ++frame) {
+        for (int sub = 0; sub < 4; ++sub) {
+            const int at = frame * 260 + 36 + sub * 56 + 11;
+            int value = 0;
+            for (int b = 0; b < 6; ++b)
+                value |= ((out[(at + b) / 8] >> ((at + b) % 8)) & 1) << b;
+            value = std::max(value - down, 0);
+            for (int b = 0; b < 6; ++b) {
+                uint8_t& byte = out[(at + b) / 8];
+                const uint8_t mask = static_cast<uint8_t>(1u << ((at + b) % 8));
+                byte = static_cast<uint8_t>(((value >> b) & 1) ? byte | mask : byte & ~mask);
+            }
+        }
+    }
 }
 
 } // namespace korvel::audio

@@ -23,6 +23,8 @@ public:
     int samplesPerBlock() const override { return BlockSamples; }
     bool encodeBlock(const int16_t* pcm, uint8_t* out) override;
     bool decodeBlock(const uint8_t* in, int16_t* pcm) override;
+    // The last block again, each repeat 6 dB quieter (GSM has no concealment of its own).
+    void concealBlock(const uint8_t* last, int repeat, uint8_t* out) override;
 
 private:
     gsm_state* encoder_ = nullptr;

@@ -70,4 +70,14 @@ bool OpusCodec::decodeBlock(const uint8_t* in, int16_t* pcm)
     return true;
 }
 
+void OpusCodec::concealBlock(const uint8_t* last, int, uint8_t* out)
+{
+    // Same configuration as the stream (mode, bandwidth, 40 ms frames), so the decoder keeps
+    // its state; before any packet, narrowband SILK in 40 ms frames, as our encoder sends.
+    constexpr uint8_t kSilkNarrow40ms = 2 << 3;
+    out[0] = static_cast<uint8_t>(last ? (last[0] & 0xFC) : kSilkNarrow40ms);
+    if (opus_packet_pad(out, 1, blockBytes_) != OPUS_OK)
+        std::memset(out, 0xFF, static_cast<size_t>(blockBytes_)); // undecodable: concealed all the same
+}
+
 } // namespace korvel::audio

@@ -26,6 +26,9 @@ public:
     int samplesPerBlock() const override { return BlockSamples; }
     bool encodeBlock(const int16_t* pcm, uint8_t* out) override;
     bool decodeBlock(const uint8_t* in, int16_t* pcm) override;
+    // A packet of one empty frame, padded to the block size: the decoder conceals a frame it
+    // has no bytes for, as it would a packet that never came.
+    void concealBlock(const uint8_t* last, int repeat, uint8_t* out) override;
 
 private:
     uint16_t tag_;

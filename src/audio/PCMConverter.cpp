@@ -30,6 +30,7 @@ void PCMConverter::LoadBuffer(uint8_t* data, int capacity, int& filled, bool& mo
     const int blockBytes = decoder_->codec().blockBytes();
     const int blockSamples = decoder_->codec().samplesPerBlock();
     bool sourceDone = false;
+    bool waiting = false; // a paced source has nothing due yet: pass its wait on
     // Pull at most a handful of times per fill: each pull asks for what the fill still lacks.
     for (int round = 0; round < 16 && pending_.size() - pendingPos_ < wanted; ++round) {
         const size_t lack = wanted - (pending_.size() - pendingPos_);
@@ -39,6 +40,10 @@ void PCMConverter::LoadBuffer(uint8_t* data, int capacity, int& filled, bool& mo
         bool srcMore = false;
         source_->LoadBuffer(encoded_.data(), static_cast<int>(ask), got, srcMore);
         got = std::clamp(got, 0, static_cast<int>(ask));
+        if (got == 0 && srcMore) {
+            waiting = true;
+            break;
+        }
         if (pendingPos_ > 0 && pendingPos_ == pending_.size()) {
             pending_.clear();
             pendingPos_ = 0;
@@ -57,7 +62,7 @@ void PCMConverter::LoadBuffer(uint8_t* data, int capacity, int& filled, bool& mo
         pendingPos_ = 0;
     }
     filled = static_cast<int>(n * 2);
-    more = filled > 0 && (!sourceDone || !pending_.empty());
+    more = filled > 0 ? !sourceDone || !pending_.empty() : waiting;
 }
 
 } // namespace korvel::audio

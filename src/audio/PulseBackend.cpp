@@ -49,11 +49,15 @@ public:
         const uint32_t bytesPerMs = ss.rate * ss.channels * 2 / 1000;
         pa_buffer_attr attr;
         attr.maxlength = static_cast<uint32_t>(-1);
-        attr.tlength = std::max<uint32_t>(static_cast<uint32_t>(p.bufferBytes) * 3, 60 * bytesPerMs);
+        attr.tlength = p.latencyMs > 0 ? std::max<uint32_t>(static_cast<uint32_t>(p.latencyMs) * bytesPerMs,
+                                                             static_cast<uint32_t>(p.bufferBytes))
+                                       : std::max<uint32_t>(static_cast<uint32_t>(p.bufferBytes) * 3, 60 * bytesPerMs);
         // Play from the first buffer: the default waits for a full queue, which holds back the
         // start of every sound by the queue's length.
-        attr.prebuf = std::min<uint32_t>(static_cast<uint32_t>(std::max(p.bufferBytes, 2)), attr.tlength);
-        attr.minreq = static_cast<uint32_t>(-1);
+        attr.prebuf = std::min<uint32_t>(static_cast<uint32_t>(std::max(p.latencyMs > 0 ? p.bufferBytes / 2 : p.bufferBytes, 2)),
+                                         attr.tlength);
+        // A paced source writes a buffer at a time; the server should ask for no more.
+        attr.minreq = p.latencyMs > 0 ? static_cast<uint32_t>(std::max(p.bufferBytes, 2)) : static_cast<uint32_t>(-1);
         attr.fragsize = static_cast<uint32_t>(-1);
         int err = 0;
         const QByteArray dev = device_.toUtf8();

@@ -3,9 +3,12 @@
 // and its playback chain pulls the buffer through LoadPlaybackBuffer. Main thread only: the
 // receive handlers and the buffer loads are both events of the main loop.
 
+#include "audio/JitterBuffer.h"
+
 #include <QByteArray>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace korvel {
 
@@ -26,11 +29,20 @@ public:
     virtual bool Start(int chain) = 0;
 };
 
+// Makes the codec instance a low-latency slot decodes and conceals with.
+using CodecFactory = std::function<std::unique_ptr<audio::AudioCodec>()>;
+
 class Reception {
 public:
     explicit Reception(IPlaybackChains* chains = nullptr) : chains_(chains) {}
 
     void setChains(IPlaybackChains* chains) { chains_ = chains; }
+    // "Low-latency playback": read whenever a slot is quiet, so a switch takes effect at the
+    // slot's next transmission and never cuts one short. Without a codec it stays off.
+    void setLowLatencySource(const bool* lowLatency) { lowLatency_ = lowLatency; }
+    void setCodecFactory(const CodecFactory& factory);
+    // Milliseconds on a steady clock; tests set their own.
+    void setClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
     void setCodecBytesPerSec(int32_t bytesPerSec) { codecBytesPerSec_ = bytesPerSec; }
     int32_t codecBytesPerSec() const { return codecBytesPerSec_; }
 
@@ -44,6 +56,14 @@ public:
     // more comes in false and is set true when the output should ask again.
     int32_t LoadPlaybackBuffer(int chain, char* area, int32_t capacity, bool& more);
 
+    // Chain k's output has stopped (drained or stopped): a low-latency slot whose next
+    // transmission arrived meanwhile starts again.
+    void ChainStopped(int chain);
+    bool lowLatency(int chain) const { return lowLatencyMode_[static_cast<size_t>(chain)]; }
+    const JitterBuffer& jitter(int chain) const { return jitter_[static_cast<size_t>(chain)]; }
+    // Blocks concealed, underruns and the rest, summed over the three slots.
+    JitterStats jitterStats() const;
+
     // Chain 1's output reports its start and its closing.
     void ChainOneStarted() { gChainOneStarted = true; }
     void ChainOneClosed() { gChainOneStarted = false; }
@@ -55,7 +75,16 @@ public:
     bool gChainOneStarted = false;
 
 private:
+    bool takeMode(int chain);
+    void lowLatencyIn(int chain, const QByteArray& datagram);
+    void startLowLatency(int chain);
+    int64_t now() const;
+
     std::array<ReceiveBuffer, kReceiveSlots> buffers_;
+    std::array<JitterBuffer, kReceiveSlots> jitter_;
+    std::array<bool, kReceiveSlots> lowLatencyMode_{};
+    const bool* lowLatency_ = nullptr;
+    std::function<int64_t()> clock_;
     IPlaybackChains* chains_;
     int32_t codecBytesPerSec_ = 0;
 };

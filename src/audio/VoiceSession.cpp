@@ -19,6 +19,7 @@ VoiceSession::VoiceSession(const Options& options, const PortConfig& ports, Tran
           this),
       transmitter_(state, *this, *this, *this) {
     transmitter_.setVoxLevelSource(&options_.TVoxLevel);
+    reception_.setLowLatencySource(&options_.CLowLatency);
 }
 
 VoiceSession::~VoiceSession() = default;

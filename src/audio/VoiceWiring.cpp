@@ -8,6 +8,13 @@ VoiceWiring::VoiceWiring(audio::AudioChains& chains, VoiceSession& session) : ch
     QObject::connect(chains_.DSPInterfaceIn(), &audio::DSPInterfaceIn::BufferReady, &session_,
                      [this](const QByteArray& block) { session_.BlockReady(block, chains_.MMVox()->Level()); });
     for (int k = 1; k <= 3; ++k) {
+        // The jitter buffers of low-latency playback pace the chains: an empty fill that asks
+        // for more is a wait. The receive buffers of the usual playback never answer so.
+        for (audio::AudioOutput* out : {chains_.WaveOut(k), chains_.DSWaveOut(k)}) {
+            out->setWaitWhenEmpty(true);
+            QObject::connect(out, &audio::AudioOutput::Stopped, &session_,
+                             [this, k] { session_.reception().ChainStopped(k - 1); });
+        }
         chains_.DSPInterfaceOut(k)->setLoader([this, k](uint8_t* data, int capacity, int& filled, bool& more) {
             // The device side keeps the chain-one flag and the codec rate; the loader reads them
             // as they are now, since the test start of OpenPlayback pulls before StartAudio has
@@ -21,6 +28,7 @@ VoiceWiring::VoiceWiring(audio::AudioChains& chains, VoiceSession& session) : ch
 
 void VoiceWiring::ActivatePorts() {
     session_.setCodecBytesPerSec(chains_.gCodecBytesPerSec);
+    session_.reception().setCodecFactory([this] { return chains_.codecs().create(chains_.codecFormat); });
     session_.ActivatePorts();
 }
 

@@ -23,6 +23,7 @@ target_sources(korvel_audio PRIVATE
   AudioInput.cpp AudioInput.h
   Volume.cpp Volume.h
   ACMConverter.cpp ACMConverter.h
+  NoiseSuppressor.cpp NoiseSuppressor.h
   DSPInterfaceIn.cpp DSPInterfaceIn.h
   MMVox.cpp MMVox.h
   DSPInterfaceOut.cpp DSPInterfaceOut.h

@@ -6,6 +6,7 @@ target_sources(korvel_audio PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DatagramSender.cpp ${CMAKE_CURRENT_LIST_DIR}/DatagramSender.h
   ${CMAKE_CURRENT_LIST_DIR}/Datagrams.cpp ${CMAKE_CURRENT_LIST_DIR}/Datagrams.h
   ${CMAKE_CURRENT_LIST_DIR}/Reception.cpp ${CMAKE_CURRENT_LIST_DIR}/Reception.h
+  ${CMAKE_CURRENT_LIST_DIR}/JitterBuffer.cpp ${CMAKE_CURRENT_LIST_DIR}/JitterBuffer.h
   ${CMAKE_CURRENT_LIST_DIR}/ReceivePorts.cpp ${CMAKE_CURRENT_LIST_DIR}/ReceivePorts.h
   ${CMAKE_CURRENT_LIST_DIR}/VoiceSession.cpp ${CMAKE_CURRENT_LIST_DIR}/VoiceSession.h
   ${CMAKE_CURRENT_LIST_DIR}/VoiceWiring.cpp ${CMAKE_CURRENT_LIST_DIR}/VoiceWiring.h

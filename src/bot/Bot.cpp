@@ -1,6 +1,7 @@
 #include "Bot.h"
 
 #include "audio/FileBackend.h"
+#include "audio/PulseBackend.h"
 #include "audio/WavIo.h"
 #include "input/CommandTable.h"
 
@@ -34,8 +35,13 @@ std::unique_ptr<audio::AudioSystem> makeAudio(const BotSettings& s, const std::s
     }
     // Event sounds (never played by a bot) would go nowhere rather than into the folder.
     auto wave = std::make_unique<audio::FileBackend>(c);
-    auto directSound = std::make_unique<audio::FileBackend>(c, wave->timeline());
     recorder = wave.get();
+    // The playback outputs are of the "DirectX" kind; capture stays on the file.
+    std::unique_ptr<audio::AudioBackend> directSound;
+    if (s.speakers)
+        directSound = std::make_unique<audio::PulseBackend>();
+    else
+        directSound = std::make_unique<audio::FileBackend>(c, wave->timeline());
     return std::make_unique<audio::AudioSystem>(std::move(wave), std::move(directSound));
 }
 } // namespace
@@ -55,6 +61,8 @@ Bot::Bot(const BotSettings& settings, std::function<void(const QByteArray&)> wri
     options_.gKey1 = kTalkKey;
     options_.RPTT = !settings_.vox;
     options_.RVOX = settings_.vox;
+    options_.CLowLatency = settings_.lowLatency;
+    options_.CSuppressNoise = settings_.suppressNoise;
     if (voice_) {
         // As the desktop program starts: the recording tweak (on by default) and the device
         // threads' priority.
@@ -255,6 +263,15 @@ void Bot::releaseTalkKey() {
 void Bot::finishRecording() {
     if (!voice_) return;
     voice_->StopAudio();
+    const JitterStats jitter = voice_->session().reception().jitterStats();
+    emitEvent(QStringLiteral("playback"), {{"low_latency", settings_.lowLatency},
+                                           {"played", qint64(jitter.played)},
+                                           {"concealed", qint64(jitter.concealed)},
+                                           {"underruns", qint64(jitter.underruns)},
+                                           {"dropped", qint64(jitter.dropped)},
+                                           {"longest_gap", qint64(jitter.longestGap)},
+                                           {"starts", qint64(jitter.starts)},
+                                           {"timeouts", qint64(jitter.timeouts)}});
     if (settings_.recordDir.isEmpty() || !recorder_) return;
     recorder_->padTimeline(kSlotFiles, audio::AudioChains::DecodedRate);
     emitEvent(QStringLiteral("recorded"), {{"dir", settings_.recordDir},

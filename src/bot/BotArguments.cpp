@@ -41,6 +41,12 @@ QString BotUsage() {
         "  --say-channel=CHANNEL=PHRASE\n"
         "                           once joined, have everyone in CHANNEL hear PHRASE;\n"
         "                           repeatable\n"
+        "  --low-latency            play with the adaptive jitter buffer instead of the\n"
+        "                           two-second hold-back; the \"playback\" event at the end\n"
+        "                           counts blocks played, concealed and dropped, and underruns\n"
+        "  --suppress-noise         pass the captured sound through the noise suppressor\n"
+        "  --speakers               play the three slots through PulseAudio instead of\n"
+        "                           into files (capture still reads --talk)\n"
         "  --help                   show this text\n"
         "\n"
         "Exit status: 0 after leaving, 1 when the link is lost or cannot be made,\n"
@@ -134,6 +140,12 @@ BotArgumentsResult ParseBotArguments(const QStringList& arguments) {
             }
         } else if (name == QLatin1String("--vox")) {
             s.vox = true;
+        } else if (name == QLatin1String("--low-latency")) {
+            s.lowLatency = true;
+        } else if (name == QLatin1String("--suppress-noise")) {
+            s.suppressNoise = true;
+        } else if (name == QLatin1String("--speakers")) {
+            s.speakers = true;
         } else if (name == QLatin1String("--talk-after")) {
             bool ok = false;
             const double seconds = value.toDouble(&ok);

@@ -43,7 +43,12 @@ struct BotSettings {
     };
     QList<Say> sayToPlayers;
     QList<Say> sayToChannels;
-    bool hasVoice() const { return !talkFile.isEmpty() || !recordDir.isEmpty(); }
+    // The Options dialog's "Low-latency playback" and "Suppress background noise".
+    bool lowLatency = false;
+    bool suppressNoise = false;
+    // Play the slots through PulseAudio (the "DirectX" outputs) instead of into files.
+    bool speakers = false;
+    bool hasVoice() const { return !talkFile.isEmpty() || !recordDir.isEmpty() || speakers; }
 };
 
 struct BotArgumentsResult {

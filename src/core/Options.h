@@ -29,6 +29,11 @@ struct Options {
     bool CDSWaveIn = false;
     bool CPCMConvert = false;
     bool CTweak1 = true;
+    // Our own additions, off by default so playback and capture stay as they always were:
+    // an adaptive jitter buffer per receive slot instead of the two-second hold-back, and a
+    // noise suppressor ahead of the encoder and the voice-activation level.
+    bool CLowLatency = false;
+    bool CSuppressNoise = false;
     int32_t gRecord = -1; // item index of the recording device list; -1 = none selected
     int32_t gPlay = -1;   // item index of the playback device list
 

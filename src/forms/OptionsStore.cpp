@@ -54,6 +54,8 @@ const Bound kBound[] = {
     {"CSpeech.Checked", &Options::CSpeech},
     {"CSpeakConnect.Checked", &Options::CSpeakConnect},
     {"CTweak1.Checked", &Options::CTweak1},
+    {"CLowLatency.Checked", &Options::CLowLatency},
+    {"CSuppressNoise.Checked", &Options::CSuppressNoise},
 };
 
 // Radio buttons are stored one by one; a stored "checked" unchecks the others of its group.

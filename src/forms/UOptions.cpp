@@ -238,6 +238,10 @@ QWidget* TFOptions::buildAudio() {
     body->addWidget(CDSWaveIn);
     body->addWidget(CPCMConvert);
     body->addWidget(CTweak1);
+    CLowLatency = named(new QCheckBox(QStringLiteral("Low-latency playback")), "CLowLatency");
+    CSuppressNoise = named(new QCheckBox(QStringLiteral("Suppress background noise")), "CSuppressNoise");
+    body->addWidget(CLowLatency);
+    body->addWidget(CSuppressNoise);
 
     layout->addWidget(section(QStringLiteral("Recording"), QStringLiteral("Specify the recording device."), body));
     CRecord = named(new QComboBox, "CRecord");
@@ -396,6 +400,8 @@ void TFOptions::connectModel() {
     flag(CDSWaveIn, &Options::CDSWaveIn);
     flag(CPCMConvert, &Options::CPCMConvert);
     flag(CTweak1, &Options::CTweak1);
+    flag(CLowLatency, &Options::CLowLatency);
+    flag(CSuppressNoise, &Options::CSuppressNoise);
     flag(CSpeech, &Options::CSpeech);
     flag(CSpeakConnect, &Options::CSpeakConnect);
     flag(CFemale, &Options::CFemale);
@@ -455,6 +461,8 @@ void TFOptions::refreshControls() {
     CDSWaveIn->setChecked(o.CDSWaveIn);
     CPCMConvert->setChecked(o.CPCMConvert);
     CTweak1->setChecked(o.CTweak1);
+    CLowLatency->setChecked(o.CLowLatency);
+    CSuppressNoise->setChecked(o.CSuppressNoise);
     WVolume1->setValue(o.WVolume1);
     CSpeech->setChecked(o.CSpeech);
     CSpeakConnect->setChecked(o.CSpeakConnect);

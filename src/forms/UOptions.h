@@ -111,6 +111,8 @@ private:
     QCheckBox* CDSWaveIn = nullptr;
     QCheckBox* CPCMConvert = nullptr;
     QCheckBox* CTweak1 = nullptr;
+    QCheckBox* CLowLatency = nullptr;
+    QCheckBox* CSuppressNoise = nullptr;
     QComboBox* CRecord = nullptr;
     QComboBox* CPlay = nullptr;
     QSlider* m_micVolume = nullptr;

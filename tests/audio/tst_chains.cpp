@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <cstring>
 
 using namespace korvel;
 using namespace korvel::audio;
@@ -273,6 +275,47 @@ private slots:
         const qint64 written = WavIo::readHeader(file)->dataBytes;
         QVERIFY2(written >= source.pulled - beforeRestart,
                  qPrintable(QStringLiteral("%1 of %2").arg(written).arg(source.pulled - beforeRestart)));
+    }
+
+    // A paced loader answers "nothing yet, ask again" with 0 bytes and more: an output that
+    // may wait keeps playing and asks again; one that may not stops there, as always.
+    void pacedLoaderWaits_data()
+    {
+        QTest::addColumn<bool>("directX");
+        QTest::addColumn<bool>("mayWait");
+        QTest::addColumn<int>("blocksPlayed");
+        QTest::newRow("wave direct, waits") << false << true << 3;
+        QTest::newRow("directx decoder, waits") << true << true << 3;
+        QTest::newRow("wave direct, may not wait") << false << false << 1;
+    }
+    void pacedLoaderWaits()
+    {
+        QFETCH(bool, directX);
+        QFETCH(bool, mayWait);
+        QFETCH(int, blocksPlayed);
+        Fixture f;
+        f.options.RDirectX = directX;
+        f.options.RWave = !directX;
+        f.chains.OpenPlayback(3);
+        // A block, two waits, a block, a wait, a block, the end.
+        const QList<int> answers{65, 0, 0, 65, 0, 65, -1};
+        int next = 0;
+        f.chains.DSPInterfaceOut(2)->setLoader([&](uint8_t* d, int cap, int& filled, bool& more) {
+            const int a = next < answers.size() ? answers[next++] : -1;
+            filled = std::clamp(a, 0, cap);
+            std::memset(d, 0, size_t(filled));
+            more = a >= 0;
+        });
+        AudioOutput* out = f.chains.ChainOutput(2);
+        out->setWaitWhenEmpty(mayWait);
+        QSignalSpy stopped(out, &AudioOutput::Stopped);
+        QVERIFY(out->Start());
+        QVERIFY(stopped.wait(5000));
+        QCOMPARE(next, mayWait ? answers.size() : 2);
+        f.chains.StopAudio();
+        QFile file(f.dir.filePath(directX ? "DSWaveOut2.wav" : "WaveOut2.wav"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(WavIo::readHeader(file)->dataBytes, qint64(blocksPlayed * 320 * 2));
     }
 
     void eventSoundPlaysFile()

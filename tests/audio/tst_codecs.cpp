@@ -1,7 +1,11 @@
-// Codecs: block sizes, stream round trips over arbitrary slices, the sox WAV #49 identity.
+// Codecs: block sizes, stream round trips over arbitrary slices, the sox WAV #49 identity; the
+// encoder stage with and without noise suppression.
+#include "audio/ACMConverter.h"
 #include "audio/BlockCoder.h"
 #include "audio/CodecManager.h"
+#include "audio/DSPInterfaceIn.h"
 #include "audio/GsmCodec.h"
+#include "audio/MMVox.h"
 #include "audio/Volume.h"
 #include "audio/WavIo.h"
 
@@ -217,6 +221,58 @@ private slots:
         int16_t r = 0;
         Volume::apply(&s, &r, 1, boost * Volume::Unity);
         QCOMPARE(int(r), out);
+    }
+
+    // Steady noise through the encoder stage: with suppression the level tap (and so voice
+    // activation) sees it well down once the suppressor has learned it; switched off and on
+    // mid-stream, every sample still reaches the encoder, none twice.
+    void noiseSuppression_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::newRow("Opus 4.8") << 1;
+        QTest::newRow("GSM") << 3;
+    }
+    void noiseSuppression()
+    {
+        QFETCH(int, level);
+        CodecManager codecs;
+        const auto format = codecs.suggest(WaveFormat::referencePcm(), CodecManager::tagForLevel(level));
+        QVERIFY(format);
+        QRandomGenerator rng(11);
+        std::vector<int16_t> noise(8000 * 4);
+        for (auto& s : noise)
+            s = int16_t(rng.bounded(-3000, 3001));
+        auto lastSecondPeak = [&](bool suppress, bool toggle) {
+            ACMConverter acm;
+            DSPInterfaceIn tap;
+            MMVox vox;
+            acm.setTargetFormat(codecs, *format);
+            vox.setFormat(codecs, *format);
+            acm.setOutput(&tap);
+            tap.setLevelTap(&vox);
+            bool on = suppress;
+            acm.setNoiseSuppressionSource(&on);
+            int blocks = 0, peak = 0;
+            connect(&tap, &DSPInterfaceIn::BufferReady, this, [&] {
+                if (++blocks > 75) // the last second of four
+                    peak = std::max(peak, std::abs(vox.Level()));
+            });
+            for (size_t at = 0; at < noise.size(); at += 93) {
+                if (toggle)
+                    on = (at / 93) % 7 < 3;
+                acm.consumePcm(noise.data() + at, std::min<size_t>(93, noise.size() - at), 8000);
+            }
+            on = false;
+            acm.consumePcm(noise.data(), 0, 8000); // the suppressor hands back what it still held
+            return std::make_pair(peak, blocks);
+        };
+        const auto [plain, plainBlocks] = lastSecondPeak(false, false);
+        const auto [cleaned, cleanedBlocks] = lastSecondPeak(true, false);
+        qInfo("last second's peak %d as is, %d suppressed", plain, cleaned);
+        QVERIFY(plainBlocks >= 99); // what the rate conversion still holds stays behind
+        QCOMPARE(cleanedBlocks, plainBlocks);
+        QVERIFY2(cleaned * 3 < plain, qPrintable(QStringLiteral("%1 vs %2").arg(cleaned).arg(plain))); // -10 dB
+        QCOMPARE(lastSecondPeak(true, true).second, plainBlocks);
     }
 };
 

@@ -1,5 +1,5 @@
 # Tests of the voice path: transmit, datagrams, reception, probe, event sounds.
-foreach(unit transmitter datagrams reception probe eventsounds)
+foreach(unit transmitter datagrams reception jitter probe eventsounds)
   korvel_add_test(NAME tst_${unit} SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_${unit}.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordingLink.h
                   LIBS korvel_audio LABELS voice)
 endforeach()

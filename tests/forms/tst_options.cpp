@@ -142,6 +142,10 @@ private slots:
         QCOMPARE(vox->tickInterval(), 10);
         QVERIFY(child<QRadioButton>(*d, "RDirectX")->isChecked());
         QVERIFY(child<QCheckBox>(*d, "CTweak1")->isChecked());
+        QCOMPARE(child<QCheckBox>(*d, "CLowLatency")->text(), QStringLiteral("Low-latency playback"));
+        QVERIFY(!child<QCheckBox>(*d, "CLowLatency")->isChecked());
+        QCOMPARE(child<QCheckBox>(*d, "CSuppressNoise")->text(), QStringLiteral("Suppress background noise"));
+        QVERIFY(!child<QCheckBox>(*d, "CSuppressNoise")->isChecked());
         auto* wheel = child<QDial>(*d, "WVolume1");
         QCOMPARE(wheel->minimum(), 1);
         QCOMPARE(wheel->maximum(), 8);

@@ -249,6 +249,7 @@ private slots:
         o.RWave = true;
         o.CDSWaveIn = o.CPCMConvert = true;
         o.CTweak1 = false;
+        o.CLowLatency = o.CSuppressNoise = true;
         o.gRecord = 2;
         o.gPlay = 1;
         o.WVolume1 = 7;
@@ -285,6 +286,8 @@ private slots:
         QCOMPARE(back.CDSWaveIn, true);
         QCOMPARE(back.CPCMConvert, true);
         QCOMPARE(back.CTweak1, false);
+        QCOMPARE(back.CLowLatency, true);
+        QCOMPARE(back.CSuppressNoise, true);
         QCOMPARE(back.gRecord, 2);
         QCOMPARE(back.gPlay, 1);
         QCOMPARE(back.WVolume1, 7);
