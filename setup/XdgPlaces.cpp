@@ -11,7 +11,7 @@ namespace korvel::setup {
 namespace {
 QString envPath(const char* name, const QString& fallback) {
     const QString v = qEnvironmentVariable(name);
-    // The base directory specification ignores relative values.
+    // XDG base directories must be absolute; a relative value is ignored, as other programs do.
     return QDir::isAbsolutePath(v) ? QDir::cleanPath(v) : fallback;
 }
 
