@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 
-#include "forms/ServerListText.h"
+#include "settings/ServerListText.h"
 
 using namespace korvel::forms;
 using korvel::fuzz::Cursor;

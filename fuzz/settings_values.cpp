@@ -5,10 +5,10 @@
 
 #include "FuzzSupport.h"
 
-#include "forms/FormSettings.h"
-#include "forms/MainStore.h"
-#include "forms/OptionsStore.h"
-#include "forms/ServerListText.h"
+#include "settings/FormSettings.h"
+#include "settings/MainStore.h"
+#include "settings/OptionsStore.h"
+#include "settings/ServerListText.h"
 
 #include <QDir>
 #include <QStringList>

@@ -5,14 +5,14 @@
 #include "audio/AudioSystem.h"
 #include "core/ClientRole.h"
 #include "core/ServerRole.h"
-#include "forms/FormSettings.h"
+#include "settings/FormSettings.h"
 #include "forms/UOptions.h"
 #include "forms/UCommand.h"
 #include "forms/UMain.h"
 #include "forms/NewsCheck.h"
 #include "forms/UMsg.h"
 #include "app/PttTrigger.h"
-#include "input/ClientVoice.h"
+#include "voice/ClientVoice.h"
 #include "input/KeyboardHook.h"
 #include "input/Speech.h"
 #include "input/SpeechPlayer.h"
@@ -165,7 +165,7 @@ void DesktopApp::chooseFont() {
 }
 
 bool DesktopApp::StartUp() {
-    // 1. Core values.
+    // The program's own values first: the window's captions and the version the client sends.
     FMain->serverStopped(); // "Server: OFF"
     FMain->setWindowTitle(QStringLiteral("Korvel"));
     version_ = ReadProgramVersion();
@@ -178,18 +178,17 @@ bool DesktopApp::StartUp() {
     // The recording tweak and the device threads' priority, read once for the whole run.
     voice_->chains().ApplyCaptureTweak();
 
-    // 2. Font.
     chooseFont();
 
-    // 3. Command line; the roles read the ports as they open their sockets (4.).
+    // Switches on the command line; the roles read the ports only as they open their sockets.
     ApplySwitches(ports_, arguments_.mid(1));
 
-    // 5. Speech: the engine loads on its own thread, and plays on the playback device.
+    // Speech: the engine loads on its own thread, and plays on the playback device.
     speech_->CreateSpeech();
     if (SpeechEngine* engine = speech_->gTextToSpeech())
         speechPlayer_ = std::make_unique<SpeechPlayer>(*engine, *audioSystem_, voice_->codecs(), options_);
 
-    // 6. One copy per user; a second one ends without showing a window.
+    // One copy per user; a second one ends without showing a window.
     instance_ = std::make_unique<SingleInstance>(QString::fromLatin1(kInstanceName));
     if (instance_->alreadyRunning()) {
         FMain->close();
@@ -197,20 +196,20 @@ bool DesktopApp::StartUp() {
         return false;
     }
 
-    // 7. Tray, and the socket through which a key binding of the desktop reaches this copy.
+    // The tray, and the socket through which a key binding of the desktop reaches this copy.
     FMain->enableTray();
     listenForTrigger();
 
-    // 8. Transmit mode from the Push To Talk / Voice Activated choice.
+    // The hook library watches the key only in push-to-talk mode without devices of our own.
     ApplyTransmitMode();
 
-    // 9. Speech on, as far as the engine allows.
+    // Speech on, as far as the engine allows.
     speech_->ActivateSpeech();
 
-    // 10. The hosted server; a port that is taken is reported and the client role goes on.
+    // The hosted server; a port that is taken is reported and the client role goes on.
     if (options_.CServer && !FMain->serverButtonDown()) FMain->setServerButton(true);
 
-    // 11. The window, unless only the tray should show. Without a tray to come back from, the
+    // The window, unless only the tray should show. Without a tray to come back from, the
     // window starts minimised instead of hidden.
     if (!options_.CMinimized) {
         FMain->show();
@@ -221,7 +220,7 @@ bool DesktopApp::StartUp() {
     else if (!QSystemTrayIcon::isSystemTrayAvailable())
         FMain->showMinimized();
 
-    // 12. News timer: the news check runs once, a second after start-up.
+    // The news check runs once, a second after start-up.
     TMsg.setSingleShot(true);
     TMsg.setInterval(1000);
     TMsg.start();
@@ -234,14 +233,14 @@ void DesktopApp::ShutDown() {
     TMsg.stop();
     // No news check outlives the window it would show its news beside.
     news_.reset();
-    // 1. The client link goes with the client role's socket; the devices stop first so no
+    // The client link goes with the client role's socket; the devices stop first so no
     // capture block arrives for a client that is gone.
     if (voice_) {
         voice_->StopAudio();
         voice_->setClient(nullptr);
     }
     if (client_) client_.reset();
-    // 2. The server: every open connection is closed and listening stops.
+    // The server: every open connection is closed and listening stops.
     if (server_ && server_->isRunning()) server_->StopServer();
     if (FMain) FMain->serverStopped();
     // The removals queued by the stop go out before the connections are torn down with the
@@ -258,11 +257,11 @@ void DesktopApp::ShutDown() {
         wait.exec();
     }
 
-    // 4. Without input devices of our own the hook library watched the key; it stops.
+    // Without input devices of our own the hook library watched the key; it stops.
     if (hook_ && !directInput()) hook_->UnhookKeyboard();
-    // 6. The server's datagram ports go with its tables.
+    // The server's datagram ports go with its tables.
     server_.reset();
-    // 7. The single-instance lock, and the trigger socket that came with it.
+    // The single-instance lock, and the trigger socket that came with it.
     trigger_.reset();
     if (instance_) instance_->release();
 }

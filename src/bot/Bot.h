@@ -7,7 +7,7 @@
 #include "core/ClientInterfaces.h"
 #include "core/ClientRole.h"
 #include "core/Options.h"
-#include "input/ClientVoice.h"
+#include "voice/ClientVoice.h"
 #include "input/InputState.h"
 #include "input/Speech.h"
 #include "input/SpeechFiles.h"

@@ -3,7 +3,7 @@
 // "MainForm", "ScreenRes" and "MRUList" (always empty here). Restoring keeps the window on the
 // current screen.
 
-#include "forms/FormSettings.h"
+#include "settings/FormSettings.h"
 
 #include <QObject>
 #include <QRect>

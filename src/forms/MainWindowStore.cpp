@@ -1,8 +1,8 @@
 #include "MainWindowStore.h"
 
 #include "FormPlacement.h"
-#include "FormSettings.h"
-#include "MainStore.h"
+#include "settings/FormSettings.h"
+#include "settings/MainStore.h"
 
 namespace korvel {
 

@@ -2,7 +2,7 @@
 
 #include "audio/Probe.h"
 #include "core/NewsFiles.h"
-#include "forms/FormSettings.h"
+#include "settings/FormSettings.h"
 
 #include <QLoggingCategory>
 #include <QNetworkReply>

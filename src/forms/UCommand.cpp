@@ -1,8 +1,8 @@
 #include "UCommand.h"
 
-#include "CommandStore.h"
+#include "settings/CommandStore.h"
 #include "FormPlacement.h"
-#include "FormSettings.h"
+#include "settings/FormSettings.h"
 #include "ImageList.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "RtfReader.h"
 
 #include <QCloseEvent>
-#include "ShellOpen.h"
+#include "platform/ShellOpen.h"
 
 #include <QFrame>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "forms/UOptions.h"
 
-#include "forms/FormSettings.h"
-#include "forms/OptionsStore.h"
+#include "settings/FormSettings.h"
+#include "settings/OptionsStore.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

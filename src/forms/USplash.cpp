@@ -1,6 +1,6 @@
 #include "USplash.h"
 
-#include "ShellOpen.h"
+#include "platform/ShellOpen.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // its gate. The timeline of a recording backend keeps every output file on one clock.
 #include "audio/FileBackend.h"
 #include "audio/WavIo.h"
-#include "input/ClientVoice.h"
+#include "voice/ClientVoice.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

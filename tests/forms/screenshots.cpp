@@ -11,7 +11,7 @@
 #include "forms/UMain.h"
 #include "forms/UMsg.h"
 #include "forms/USplash.h"
-#include "input/ClientVoice.h"
+#include "voice/ClientVoice.h"
 
 #include <QAction>
 #include <QApplication>

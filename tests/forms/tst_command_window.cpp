@@ -3,19 +3,19 @@
 // window under the offscreen platform with the real hotkey capture over a scripted keyboard, and
 // the desktop program with its own input devices (FIFOs standing in for /dev/input).
 
-#include "DesktopCopies.h"
-#include "GuiHelpers.h"
-#include "ProgramFixtures.h"
+#include "common/DesktopCopies.h"
+#include "common/GuiHelpers.h"
+#include "common/ProgramFixtures.h"
 #include "app/DesktopApp.h"
 #include "app/HotkeyCapture.h"
 #include "audio/RecordingLink.h"
 #include "common/TestPorts.h"
-#include "forms/CommandStore.h"
-#include "forms/FormSettings.h"
+#include "settings/CommandStore.h"
+#include "settings/FormSettings.h"
 #include "forms/ImageList.h"
 #include "forms/UCommand.h"
 #include "forms/UMain.h"
-#include "input/ClientVoice.h"
+#include "voice/ClientVoice.h"
 #include "input/KeyNames.h"
 
 #include <QAction>

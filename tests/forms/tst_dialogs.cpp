@@ -1,7 +1,7 @@
 // The small windows on their own: layout rules of the input dialog, the About box, the news
 // viewer, the image list and the names and texts of the main window's commands.
 
-#include "GuiHelpers.h"
+#include "common/GuiHelpers.h"
 #include "forms/ImageList.h"
 #include "forms/MainActions.h"
 #include "forms/UMain.h"

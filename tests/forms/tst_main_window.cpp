@@ -1,7 +1,7 @@
 // The main window as a user drives it, joined to the program's own server role over loopback,
 // with bare protocol clients on their own loopback addresses as the other users.
 
-#include "GuiHelpers.h"
+#include "common/GuiHelpers.h"
 #include "app/DesktopApp.h"
 #include "common/TestPorts.h"
 #include "core/ClientRole.h"

@@ -1,7 +1,7 @@
 // The Options dialog over a real store in a private XDG_CONFIG_HOME, with recording stand-ins
 // for the audio path, the actions OK applies and the hotkey capture.
-#include "forms/FormSettings.h"
-#include "forms/OptionsStore.h"
+#include "settings/FormSettings.h"
+#include "settings/OptionsStore.h"
 #include "forms/UOptions.h"
 
 #include <QCheckBox>

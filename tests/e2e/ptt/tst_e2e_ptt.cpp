@@ -10,8 +10,8 @@
 #include "common/TestPorts.h"
 #include "core/ClientRole.h"
 #include "e2e/E2eChild.h"
-#include "forms/FormSettings.h"
-#include "forms/GuiHelpers.h"
+#include "settings/FormSettings.h"
+#include "common/GuiHelpers.h"
 #include "forms/TreeEntry.h"
 #include "forms/UMain.h"
 
