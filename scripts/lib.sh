@@ -26,6 +26,8 @@ install_packages() {
 build() {
     local preset=$1
     cd "$KORVEL_ROOT"
+    # Paths relative to the checkout in the compiler cache, so every clone shares it.
+    export CCACHE_BASEDIR="$KORVEL_ROOT" CCACHE_NOHASHDIR=1
     if [ ! -f "build/$preset/CMakeCache.txt" ]; then
         cmake --preset "$preset"
     fi
