@@ -9,8 +9,10 @@
 //
 // A leak shows as a live heap that keeps growing. Each connection's socket buffers come from
 // mappings of their own that go back to the system when it closes, so resident memory rises
-// and falls with the number logged in (some 14 KiB each); a second slope holds that number
-// constant, leaving what grows with time alone.
+// and falls with the number logged in (some 15 to 20 KiB each); a second slope holds that
+// number constant, leaving what grows with time alone. What still grows is the small blocks
+// of the heap reaching pages not touched before, a few KiB a minute after ten minutes, which
+// the heap held bounds; over a run of half an hour that is within the noise of either slope.
 
 #include "../common/Loopback.h"
 #include "core/Framing.h"
