@@ -5,6 +5,7 @@
 #include "core/Options.h"
 #include "core/Ports.h"
 #include "core/ServerRole.h"
+#include "platform/ServerHeap.h"
 
 #include <QCoreApplication>
 
@@ -111,6 +112,8 @@ inline long rssKiB(pid_t pid) {
 template <class F> pid_t spawnServer(const PortConfig& plan, F&& setUp) {
     const pid_t pid = fork();
     if (pid != 0) return pid;
+    // As korvel-server does, so the figures are those of the program that ships.
+    TuneServerHeap();
     int argc = 1;
     char name[] = "bench_server";
     char* argv[] = {name, nullptr};

@@ -7,9 +7,12 @@
 // server announced against the loss the clients made (voice datagrams deliberately left out of
 // a transmission).
 //
-// A leak shows as a live heap that keeps growing. Resident memory can grow for a long while
-// with none: each connection's socket buffers reserve more heap than they write, and as
-// connections come and go the written pages spread over the held heap, which bounds them.
+// A leak shows as a live heap that keeps growing. Each connection's socket buffers come from
+// mappings of their own that go back to the system when it closes, so resident memory rises
+// and falls with the number logged in (some 15 to 20 KiB each); a second slope holds that
+// number constant, leaving what grows with time alone. What still grows is the small blocks
+// of the heap reaching pages not touched before, a few KiB a minute after ten minutes, which
+// the heap held bounds; over a run of half an hour that is within the noise of either slope.
 
 #include "../common/Loopback.h"
 #include "core/Framing.h"
@@ -284,6 +287,38 @@ double slopePerMinute(const std::vector<std::pair<double, long>>& samples, doubl
     return n > 1 ? (n * sxy - sx * sy) / (n * sxx - sx * sx) * 60 : 0;
 }
 
+// Least-squares fit of KiB = a + b * seconds + c * logged-in over the samples after `from`
+// seconds: b in KiB per minute and c in KiB per logged-in user.
+std::pair<double, double> slopeAtSameCount(const std::vector<std::pair<double, long>>& samples,
+                                           const std::vector<int>& loggedIn, double from) {
+    double n = 0, t = 0, u = 0, y = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (samples[i].first < from || samples[i].second < 0) continue;
+        ++n;
+        t += samples[i].first;
+        u += loggedIn[i];
+        y += static_cast<double>(samples[i].second);
+    }
+    if (n < 3) return {0, 0};
+    t /= n;
+    u /= n;
+    y /= n;
+    double stt = 0, suu = 0, stu = 0, sty = 0, suy = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (samples[i].first < from || samples[i].second < 0) continue;
+        const double dt = samples[i].first - t, du = loggedIn[i] - u,
+                     dy = static_cast<double>(samples[i].second) - y;
+        stt += dt * dt;
+        suu += du * du;
+        stu += dt * du;
+        sty += dt * dy;
+        suy += du * dy;
+    }
+    const double det = stt * suu - stu * stu;
+    if (det <= 1e-9 * stt * suu || stt == 0) return {stt ? sty / stt * 60 : 0, 0};
+    return {(sty * suu - suy * stu) / det * 60, (suy * stt - sty * stu) / det};
+}
+
 int arg(int argc, char** argv, const char* name, int fallback) {
     const size_t n = std::strlen(name);
     for (int i = 1; i < argc; ++i)
@@ -338,6 +373,7 @@ int main(int argc, char** argv) {
     const auto end = start + std::chrono::seconds(seconds);
     auto nextTick = start, nextSample = start;
     std::vector<std::pair<double, long>> rss, anon, live, held; // server memory samples, KiB
+    std::vector<int> loggedIn;                                  // clients logged in at each
     const double cpu0 = cpuSeconds(server), ownCpu0 = cpuSeconds(getpid());
     std::vector<pollfd> pfd;
     std::vector<std::pair<int, int>> owner; // (client, -1 control or slot)
@@ -356,14 +392,13 @@ int main(int argc, char** argv) {
                     liveKiB = heldKiB = -1;
                 live.emplace_back(at, liveKiB);
                 held.emplace_back(at, heldKiB);
+                loggedIn.push_back(static_cast<int>(std::count_if(
+                    cs.begin(), cs.end(), [](const Client& c) { return c.state == Client::State::In; })));
                 std::printf(
                     "  %6.0f s  server RSS %ld KiB (anonymous %ld)  heap held %ld KiB (live %ld)  logged in "
                     "%d  "
                     "talking %d\n",
-                    at, rss.back().second, anon.back().second, heldKiB, liveKiB,
-                    static_cast<int>(std::count_if(
-                        cs.begin(), cs.end(), [](const Client& c) { return c.state == Client::State::In; })),
-                    talkers);
+                    at, rss.back().second, anon.back().second, heldKiB, liveKiB, loggedIn.back(), talkers);
                 std::fflush(stdout);
                 nextSample += std::chrono::seconds(10);
             }
@@ -466,6 +501,9 @@ int main(int argc, char** argv) {
     std::printf("  of it anonymous memory: %.1f KiB/min; heap held: %.1f KiB/min, of it live: %.1f KiB/min\n",
                 slopePerMinute(anon, from, nullptr), slopePerMinute(held, from, nullptr),
                 slopePerMinute(live, from, nullptr));
+    const auto [sameCount, perUser] = slopeAtSameCount(rss, loggedIn, from);
+    std::printf("  with the number logged in held constant: %.1f KiB/min (%.1f KiB per logged-in user)\n",
+                sameCount, perUser);
     std::printf("server CPU: %.2f s for %lld relayed datagrams (%lld sent): %.2f us per relayed datagram\n",
                 cpu, static_cast<long long>(t.relayed), static_cast<long long>(t.sent),
                 t.relayed ? cpu * 1e6 / static_cast<double>(t.relayed) : 0.0);

@@ -37,7 +37,13 @@ void TcpControlLink::write(const QByteArray& bytes) {
 }
 
 QByteArray TcpControlLink::takeReceived() {
-    return socket_->readAll();
+    // Sized to what arrived: readAll() takes a block of 16 KiB or more for every few bytes,
+    // and the pages those blocks touch, a little here and there all over the heap, stay
+    // resident long after they are freed.
+    QByteArray bytes(socket_->bytesAvailable(), Qt::Uninitialized);
+    const qint64 n = socket_->read(bytes.data(), bytes.size());
+    bytes.resize(n > 0 ? n : 0);
+    return bytes;
 }
 
 void TcpControlLink::close() {

@@ -6,6 +6,7 @@
 #include "core/Ports.h"
 #include "core/ServerConfig.h"
 #include "core/ServerRole.h"
+#include "platform/ServerHeap.h"
 #include "platform/StopSignals.h"
 #include "platform/TickCount.h"
 
@@ -53,6 +54,7 @@ const char kUsage[] =
 } // namespace
 
 int main(int argc, char** argv) {
+    korvel::TuneServerHeap();
     QCoreApplication app(argc, argv);
 
     const korvel::ServerCommandLine setup = korvel::ParseServerCommandLine(app.arguments().mid(1));
