@@ -1,6 +1,7 @@
 #include "ServerRole.h"
 
 #include "Message.h"
+#include "Datagram.h"
 #include "Routing.h"
 #include "Scramble.h"
 #include "platform/TickCount.h"
@@ -379,7 +380,7 @@ void ServerRole::onVoiceReady(int32_t s) {
         const quint32 fromAddr = from.toIPv4Address(&fromV4);
         const bool sameHost = c->peerV4 ? (fromV4 && fromAddr == c->peerV4)
                                         : from.isEqual(c->peer, QHostAddress::TolerantConversion);
-        if (!sameHost || n > kMaxDatagram) continue;
+        if (!sameHost || n > kMaxDatagramSize) continue;
         if (!spend(c->voice, c->voiceAt, now_(), kVoiceBurst, kVoicePerSecond)) continue;
         RelayDatagram(s, datagram_.constData(), n);
         u = users_.at(s);

@@ -28,8 +28,6 @@ namespace korvel {
 class ServerRole : public QObject {
     Q_OBJECT
 public:
-    // Largest datagram relayed; anything longer is dropped at the voice port.
-    static constexpr qsizetype kMaxDatagram = 512;
     // Socket buffer size asked of the OS for every datagram port.
     static constexpr int kDatagramBuffer = 2048;
     // Receive buffer asked for the voice ports. Linux charges each queued datagram several

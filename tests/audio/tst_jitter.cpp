@@ -3,7 +3,7 @@
 // and the reception's choice of mode per transmission.
 
 #include "audio/CodecManager.h"
-#include "audio/Datagrams.h"
+#include "core/Datagram.h"
 #include "audio/GsmCodec.h"
 #include "audio/OpusCodec.h"
 #include "audio/PcmCodec.h"
