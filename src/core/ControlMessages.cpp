@@ -3,43 +3,60 @@
 #include "Message.h"
 #include "Scramble.h"
 
+#include <algorithm>
+#include <variant>
+
 namespace korvel {
 namespace {
 
-// Walks the entries after the code; `take(tag, reader)` reads the values it wants and returns
-// false for the others, which are skipped by their length.
-template <class F> void readEntries(const QByteArray& message, F&& take) {
+// A text sent scrambled; read back in the clear.
+struct Scrambled {
+    QString* into;
+};
+
+// One entry a decoder wants: its tag and where its value goes, read as the kind it points to.
+struct Field {
+    int32_t tag;
+    std::variant<int32_t*, QString*, bool*, Scrambled> into;
+};
+
+void readValue(MessageReader& r, const Field& f) {
+    if (auto* i = std::get_if<int32_t*>(&f.into))
+        **i = r.ReadInt();
+    else if (auto* t = std::get_if<QString*>(&f.into))
+        **t = r.ReadText();
+    else if (auto* b = std::get_if<bool*>(&f.into))
+        **b = r.ReadByte() != 0;
+    else
+        *std::get<Scrambled>(f.into).into = fromWireText(Scramble(r.ReadRawText()));
+}
+
+// Walks the entries after the code; a tag among `fields` has its value read, any other is
+// skipped by its length. A later entry of a tag overrides an earlier one.
+void readFields(const QByteArray& message, std::initializer_list<Field> fields) {
     MessageReader r(message);
     r.ReadInt();
     while (!r.atEnd()) {
         const int32_t tag = r.ReadInt();
         if (r.atEnd()) break;
-        if (!take(tag, r)) r.SkipValue();
+        const Field* f =
+            std::find_if(fields.begin(), fields.end(), [tag](const Field& x) { return x.tag == tag; });
+        if (f == fields.end())
+            r.SkipValue();
+        else
+            readValue(r, *f);
     }
 }
 
-// The value of one Integer tag, the rest skipped.
-int32_t readOneInt(const QByteArray& message, int32_t wanted) {
-    int32_t v = 0;
-    readEntries(message, [&](int32_t tag, MessageReader& r) {
-        if (tag != wanted) return false;
-        v = r.ReadInt();
-        return true;
-    });
+template <class T> T readOne(const QByteArray& message, int32_t tag) {
+    T v{};
+    readFields(message, {{tag, &v}});
     return v;
 }
 
 Say readSay(const QByteArray& message, int32_t indexTag) {
     Say v;
-    readEntries(message, [&](int32_t tag, MessageReader& r) {
-        if (tag == indexTag)
-            v.index = r.ReadInt();
-        else if (tag == tagText)
-            v.text = r.ReadText();
-        else
-            return false;
-        return true;
-    });
+    readFields(message, {{indexTag, &v.index}, {tagText, &v.text}});
     return v;
 }
 
@@ -47,82 +64,31 @@ Say readSay(const QByteArray& message, int32_t indexTag) {
 
 LoginRequest decodeLogin(const QByteArray& message) {
     LoginRequest v;
-    readEntries(message, [&](int32_t tag, MessageReader& r) {
-        switch (tag) {
-        case tagName:
-            v.name = r.ReadText();
-            break;
-        case tagVersionMajor:
-            v.versionMajor = r.ReadInt();
-            break;
-        case tagVersionMinor:
-            v.versionMinor = r.ReadInt();
-            break;
-        case tagPasswordPlain:
-            v.password = r.ReadText();
-            break;
-        case tagPassword:
-            v.password = fromWireText(Scramble(r.ReadRawText()));
-            break;
-        default:
-            return false;
-        }
-        return true;
-    });
+    readFields(message, {{tagName, &v.name},
+                         {tagVersionMajor, &v.versionMajor},
+                         {tagVersionMinor, &v.versionMinor},
+                         {tagPasswordPlain, &v.password},
+                         {tagPassword, Scrambled{&v.password}}});
     return v;
 }
 
 Welcome decodeWelcome(const QByteArray& message) {
     Welcome v;
-    readEntries(message, [&](int32_t tag, MessageReader& r) {
-        switch (tag) {
-        case tagOwnIndex:
-            v.ownIndex = r.ReadInt();
-            break;
-        case tagCodec:
-            v.codec = r.ReadInt();
-            break;
-        case tagAdminPasswordPlain:
-            v.adminPassword = r.ReadText();
-            break;
-        case tagAdminPassword:
-            v.adminPassword = Scramble(r.ReadText());
-            break;
-        default:
-            return false;
-        }
-        return true;
-    });
+    readFields(message, {{tagOwnIndex, &v.ownIndex},
+                         {tagCodec, &v.codec},
+                         {tagAdminPasswordPlain, &v.adminPassword},
+                         {tagAdminPassword, Scrambled{&v.adminPassword}}});
     return v;
 }
 
 UserInfo decodeUserInfo(const QByteArray& message) {
     UserInfo v;
-    readEntries(message, [&](int32_t tag, MessageReader& r) {
-        switch (tag) {
-        case tagName:
-            v.name = r.ReadText();
-            break;
-        case tagChannel:
-            v.channel = r.ReadInt();
-            break;
-        case tagUser:
-            v.user = r.ReadInt();
-            break;
-        case tagVersionMajor:
-            v.versionMajor = r.ReadInt();
-            break;
-        case tagVersionMinor:
-            v.versionMinor = r.ReadInt();
-            break;
-        case tagMuted:
-            v.muted = r.ReadByte() != 0;
-            break;
-        default:
-            return false;
-        }
-        return true;
-    });
+    readFields(message, {{tagName, &v.name},
+                         {tagChannel, &v.channel},
+                         {tagUser, &v.user},
+                         {tagVersionMajor, &v.versionMajor},
+                         {tagVersionMinor, &v.versionMinor},
+                         {tagMuted, &v.muted}});
     return v;
 }
 
@@ -139,61 +105,31 @@ QByteArray userInfoMessage(const UserInfo& info) {
 
 UserChannel decodeUserChannel(const QByteArray& message) {
     UserChannel v;
-    readEntries(message, [&](int32_t tag, MessageReader& r) {
-        if (tag == tagUser)
-            v.user = r.ReadInt();
-        else if (tag == tagChannelIndex)
-            v.channel = r.ReadInt();
-        else
-            return false;
-        return true;
-    });
+    readFields(message, {{tagUser, &v.user}, {tagChannelIndex, &v.channel}});
     return v;
 }
 
 int32_t decodeUser(const QByteArray& message) {
-    return readOneInt(message, tagUser);
+    return readOne<int32_t>(message, tagUser);
 }
 int32_t decodeChannelIndex(const QByteArray& message) {
-    return readOneInt(message, tagChannelIndex);
+    return readOne<int32_t>(message, tagChannelIndex);
 }
 
 PacketLoss decodePacketLoss(const QByteArray& message) {
     PacketLoss v;
-    readEntries(message, [&](int32_t tag, MessageReader& r) {
-        if (tag == tagUser)
-            v.user = r.ReadInt();
-        else if (tag == tagLostCount)
-            v.lost = r.ReadInt();
-        else
-            return false;
-        return true;
-    });
+    readFields(message, {{tagUser, &v.user}, {tagLostCount, &v.lost}});
     return v;
 }
 
 ChannelAdded decodeChannelAdded(const QByteArray& message) {
     ChannelAdded v;
-    readEntries(message, [&](int32_t tag, MessageReader& r) {
-        if (tag == tagChannelIndex)
-            v.channel = r.ReadInt();
-        else if (tag == tagChannel)
-            v.name = r.ReadText();
-        else
-            return false;
-        return true;
-    });
+    readFields(message, {{tagChannelIndex, &v.channel}, {tagChannel, &v.name}});
     return v;
 }
 
 QString decodeAddChannel(const QByteArray& message) {
-    QString name;
-    readEntries(message, [&](int32_t tag, MessageReader& r) {
-        if (tag != tagChannel) return false;
-        name = r.ReadText();
-        return true;
-    });
-    return name;
+    return readOne<QString>(message, tagChannel);
 }
 
 Say decodeSay(const QByteArray& message) {
@@ -202,15 +138,8 @@ Say decodeSay(const QByteArray& message) {
 Say decodeSayToChannel(const QByteArray& message) {
     return readSay(message, tagChannelIndex);
 }
-
 QString decodeSaid(const QByteArray& message) {
-    QString text;
-    readEntries(message, [&](int32_t tag, MessageReader& r) {
-        if (tag != tagText) return false;
-        text = r.ReadText();
-        return true;
-    });
-    return text;
+    return readOne<QString>(message, tagText);
 }
 
 QByteArray channelAddedMessage(int32_t channel, const QString& name) {
