@@ -46,7 +46,9 @@ int32_t channelIndex(Cursor& in) {
     return b < 0xF0 ? b % 8 : in.i32();
 }
 
-int32_t le32(const QByteArray& d, qsizetype at) { return qFromLittleEndian<int32_t>(d.constData() + at); }
+int32_t le32(const QByteArray& d, qsizetype at) {
+    return qFromLittleEndian<int32_t>(d.constData() + at);
+}
 
 // "CMD" and three letters make a marker; the end marker carries a count in bytes 6..9, the
 // talk-target markers a user and a channel in bytes 6..13. Shorter, they carry nothing.
@@ -54,7 +56,7 @@ void checkParse(const QByteArray& d) {
     const DatagramCommand cmd = ParseDatagram(d);
     const bool marker = d.size() >= 6 && d.startsWith("CMD");
     const QByteArray name = marker ? d.mid(3, 3) : QByteArray();
-    const Kind expected = !marker          ? Kind::Voice
+    const Kind expected = !marker         ? Kind::Voice
                           : name == "BOL" ? Kind::Begin
                           : name == "EOL" ? Kind::End
                           : name == "ATG" ? Kind::TalkOn

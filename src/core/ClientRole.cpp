@@ -188,20 +188,48 @@ void ClientRole::DispatchFromServer(const QByteArray& message) {
     const std::optional<int32_t> code = messageCode(message);
     if (!code) return;
     switch (*code) {
-    case msgPasswordRequired: HandlePasswordRequired(); break;
-    case msgWelcome: HandleWelcome(decodeWelcome(message)); break;
-    case msgUserInfo: HandleUserInfo(decodeUserInfo(message)); break;
-    case msgUserRemoved: HandleUserRemoved(decodeUser(message)); break;
-    case msgTalkStart: HandleTalk(decodeUser(message), true); break;
-    case msgTalkStop: HandleTalk(decodeUser(message), false); break;
-    case msgVersionTooOld: HandleVersionTooOld(); break;
-    case msgMute: HandleMute(decodeUser(message), true); break;
-    case msgUnmute: HandleMute(decodeUser(message), false); break;
-    case msgPacketLoss: HandlePacketLoss(decodePacketLoss(message)); break;
-    case msgAddChannel: HandleAddChannel(decodeChannelAdded(message)); break;
-    case msgUserMoved: HandleUserMoved(decodeUserChannel(message)); break;
-    case msgRemoveChannel: HandleRemoveChannel(decodeChannelIndex(message)); break;
-    case msgSay: HandleSay(decodeSaid(message)); break;
+    case msgPasswordRequired:
+        HandlePasswordRequired();
+        break;
+    case msgWelcome:
+        HandleWelcome(decodeWelcome(message));
+        break;
+    case msgUserInfo:
+        HandleUserInfo(decodeUserInfo(message));
+        break;
+    case msgUserRemoved:
+        HandleUserRemoved(decodeUser(message));
+        break;
+    case msgTalkStart:
+        HandleTalk(decodeUser(message), true);
+        break;
+    case msgTalkStop:
+        HandleTalk(decodeUser(message), false);
+        break;
+    case msgVersionTooOld:
+        HandleVersionTooOld();
+        break;
+    case msgMute:
+        HandleMute(decodeUser(message), true);
+        break;
+    case msgUnmute:
+        HandleMute(decodeUser(message), false);
+        break;
+    case msgPacketLoss:
+        HandlePacketLoss(decodePacketLoss(message));
+        break;
+    case msgAddChannel:
+        HandleAddChannel(decodeChannelAdded(message));
+        break;
+    case msgUserMoved:
+        HandleUserMoved(decodeUserChannel(message));
+        break;
+    case msgRemoveChannel:
+        HandleRemoveChannel(decodeChannelIndex(message));
+        break;
+    case msgSay:
+        HandleSay(decodeSaid(message));
+        break;
     default: break; // not ours
     }
 }

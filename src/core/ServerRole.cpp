@@ -341,20 +341,46 @@ void ServerRole::DispatchFromUser(const QByteArray& message, int32_t k) {
     default: break;
     }
     switch (*code) {
-    case msgLogin: HandleLogin(decodeLogin(message), k); break;
-    case msgDropUser: HandleDropUser(decodeUserChannel(message).user, k); break;
+    case msgLogin:
+        HandleLogin(decodeLogin(message), k);
+        break;
+    case msgDropUser:
+        HandleDropUser(decodeUserChannel(message).user, k);
+        break;
     case msgTalkStart:
-    case msgTalkStop: HandleTalkStartStop(message); break;
-    case msgMute: HandleMute(message, true); break;
-    case msgUnmute: HandleMute(message, false); break;
-    case msgAddChannel: HandleAddChannel(decodeAddChannel(message)); break;
-    case msgMoveUser: HandleMoveUser(decodeUserChannel(message)); break;
-    case msgRemoveChannel: HandleRemoveChannel(decodeUserChannel(message).channel); break;
-    case msgTalkTargetOn: HandleTalkTarget(decodeUserChannel(message), true); break;
-    case msgTalkTargetOff: HandleTalkTarget(decodeUserChannel(message), false); break;
-    case msgListenToggle: HandleListenToggle(decodeUserChannel(message)); break;
-    case msgSay: HandleSay(decodeSay(message)); break;
-    case msgSayToChannel: HandleSayToChannel(decodeSayToChannel(message)); break;
+    case msgTalkStop:
+        HandleTalkStartStop(message);
+        break;
+    case msgMute:
+        HandleMute(message, true);
+        break;
+    case msgUnmute:
+        HandleMute(message, false);
+        break;
+    case msgAddChannel:
+        HandleAddChannel(decodeAddChannel(message));
+        break;
+    case msgMoveUser:
+        HandleMoveUser(decodeUserChannel(message));
+        break;
+    case msgRemoveChannel:
+        HandleRemoveChannel(decodeUserChannel(message).channel);
+        break;
+    case msgTalkTargetOn:
+        HandleTalkTarget(decodeUserChannel(message), true);
+        break;
+    case msgTalkTargetOff:
+        HandleTalkTarget(decodeUserChannel(message), false);
+        break;
+    case msgListenToggle:
+        HandleListenToggle(decodeUserChannel(message));
+        break;
+    case msgSay:
+        HandleSay(decodeSay(message));
+        break;
+    case msgSayToChannel:
+        HandleSayToChannel(decodeSayToChannel(message));
+        break;
     default: break;
     }
 }

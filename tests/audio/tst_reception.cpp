@@ -1,8 +1,8 @@
 // Reception: the start rules of the receive handlers and the loader, driven by a model of the
 // outputs that fills and refills buffers the way the playback outputs do.
 
-#include "core/Datagram.h"
 #include "audio/Reception.h"
+#include "core/Datagram.h"
 
 #include <QtTest>
 #include <vector>
@@ -141,7 +141,8 @@ void TestReception::startsAtEndMarker() {
     r.gChainOneStarted = true;
     ModelChains chains(r, 81);
     r.setChains(&chains);
-    for (int i = 0; i < 10; ++i) r.DataIn(0, voice(65));
+    for (int i = 0; i < 10; ++i)
+        r.DataIn(0, voice(65));
     QCOMPARE(chains.chains_[0].starts, 0);
     r.DataIn(0, BuildEndMarker(10));
     QCOMPARE(chains.chains_[0].starts, 1);
@@ -260,7 +261,8 @@ void TestReception::bounded() {
     // A chain that never plays does not let a slot grow without end.
     Reception r;
     r.setCodecBytesPerSec(1625);
-    for (int i = 0; i < 5000; ++i) r.DataIn(0, voice(65));
+    for (int i = 0; i < 5000; ++i)
+        r.DataIn(0, voice(65));
     QVERIFY(r.buffer(0).bytes.size() <= kMaxBufferedSeconds * 1625);
     QVERIFY(r.buffer(0).bytes.size() > kMaxBufferedSeconds * 1625 - 65);
 }

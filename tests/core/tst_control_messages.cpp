@@ -14,11 +14,11 @@ class TestControlMessages : public QObject {
 private slots:
     void loginTakesEitherPassword() {
         const LoginRequest scrambled = decodeLogin(MessageWriter(msgLogin)
-                                                .Text(tagName, QStringLiteral("Ann"))
-                                                .Text(tagPassword, Scramble(QStringLiteral("Secret")))
-                                                .Int(tagVersionMajor, 1)
-                                                .Int(tagVersionMinor, 6)
-                                                .bytes());
+                                                       .Text(tagName, QStringLiteral("Ann"))
+                                                       .Text(tagPassword, Scramble(QStringLiteral("Secret")))
+                                                       .Int(tagVersionMajor, 1)
+                                                       .Int(tagVersionMinor, 6)
+                                                       .bytes());
         QCOMPARE(scrambled.name, QStringLiteral("Ann"));
         QCOMPARE(scrambled.password, QStringLiteral("Secret"));
         QCOMPARE(scrambled.versionMajor, 1);
