@@ -2,10 +2,12 @@
 // comes out, as a peer can send it. Besides surviving, the reader must agree with itself: a
 // stream fed in pieces gives the same messages as fed at once, nothing is lost or invented
 // between framing and messages, reading never leaves the message, and a message read field by
-// field and written again is the message itself.
+// field and written again is the message itself. Every decoder takes every message, and what the
+// server builds from a decoded value decodes to that value again.
 
 #include "FuzzSupport.h"
 
+#include "core/ControlMessages.h"
 #include "core/Framing.h"
 #include "core/Message.h"
 #include "core/Scramble.h"
@@ -94,6 +96,34 @@ void checkRoundTrip(const QByteArray& message) {
     FUZZ_CHECK(code.has_value() == !message.isEmpty());
 }
 
+void checkDecoders(const QByteArray& message) {
+    const LoginRequest login = decodeLogin(message);
+    FUZZ_CHECK(login.name.size() <= message.size() && login.password.size() <= message.size());
+    FUZZ_CHECK(decodeWelcome(message).adminPassword.size() <= message.size());
+    FUZZ_CHECK(decodeAddChannel(message).size() <= message.size());
+    FUZZ_CHECK(decodeSay(message).text.size() <= message.size());
+    FUZZ_CHECK(decodeSayToChannel(message).text.size() <= message.size());
+
+    const UserInfo u = decodeUserInfo(message);
+    const UserInfo ub = decodeUserInfo(userInfoMessage(u));
+    FUZZ_CHECK(ub.user == u.user && ub.channel == u.channel && ub.name == u.name && ub.muted == u.muted &&
+               ub.versionMajor == u.versionMajor && ub.versionMinor == u.versionMinor);
+    const ChannelAdded c = decodeChannelAdded(message);
+    const ChannelAdded cb = decodeChannelAdded(channelAddedMessage(c.channel, c.name));
+    FUZZ_CHECK(cb.channel == c.channel && cb.name == c.name);
+    const UserChannel m = decodeUserChannel(message);
+    const UserChannel mb = decodeUserChannel(userMovedMessage(m.user, m.channel));
+    FUZZ_CHECK(mb.user == m.user && mb.channel == m.channel);
+    const PacketLoss p = decodePacketLoss(message);
+    const PacketLoss pb = decodePacketLoss(packetLossMessage(p.user, p.lost));
+    FUZZ_CHECK(pb.user == p.user && pb.lost == p.lost);
+    FUZZ_CHECK(decodeUser(userRemovedMessage(decodeUser(message))) == decodeUser(message));
+    FUZZ_CHECK(decodeChannelIndex(channelRemovedMessage(decodeChannelIndex(message))) ==
+               decodeChannelIndex(message));
+    const QString said = decodeSaid(message);
+    FUZZ_CHECK(decodeSaid(sayMessage(said)) == said);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -109,6 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const QByteArray& message : frames.append(stream)) {
         readAsHandler(message);
         checkRoundTrip(message);
+        checkDecoders(message);
     }
     return 0;
 }

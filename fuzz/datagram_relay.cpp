@@ -1,14 +1,15 @@
 // Voice datagrams as a speaker can send them, and the relay's decision over a small server
 // table: who hears the speaker, which slot a transmission takes and gives back, what a lost
 // count does. The pure functions are checked against a plain model of the same rules, and the
-// server's parser against the markers the senders build and the classifier of the audio side.
+// parser against a plain reading of the layout and the markers the senders build.
 
 #include "FuzzSupport.h"
 
-#include "audio/Datagrams.h"
+#include "core/Datagram.h"
 #include "core/Routing.h"
 #include "core/Tables.h"
 
+#include <QtEndian>
 #include <algorithm>
 #include <set>
 #include <vector>
@@ -45,32 +46,30 @@ int32_t channelIndex(Cursor& in) {
     return b < 0xF0 ? b % 8 : in.i32();
 }
 
+int32_t le32(const QByteArray& d, qsizetype at) {
+    return qFromLittleEndian<int32_t>(d.constData() + at);
+}
+
+// "CMD" and three letters make a marker; the end marker carries a count in bytes 6..9, the
+// talk-target markers a user and a channel in bytes 6..13. Shorter, they carry nothing.
 void checkParse(const QByteArray& d) {
     const DatagramCommand cmd = ParseDatagram(d);
-    const ServerDatagram cls = ClassifyAtServer(d);
-    // A "CMD" datagram shorter than six bytes has no command: the relay takes it as voice.
-    if (d.size() >= 6 || !d.startsWith("CMD")) {
-        const Kind expected = cls == ServerDatagram::Voice         ? Kind::Voice
-                              : cls == ServerDatagram::Begin        ? Kind::Begin
-                              : cls == ServerDatagram::End          ? Kind::End
-                              : cls == ServerDatagram::TalkTargetOn ? Kind::TalkOn
-                              : cls == ServerDatagram::TalkTargetOff ? Kind::TalkOff
-                                                                     : Kind::OtherMark;
-        FUZZ_CHECK(cmd.kind == expected);
-    } else {
-        FUZZ_CHECK(cmd.kind == Kind::Voice);
-    }
-    const std::optional<int32_t> count = ParseEndMarkerCount(d);
-    FUZZ_CHECK(cmd.hasCount == count.has_value());
-    if (count) FUZZ_CHECK(cmd.count == *count);
-    const std::optional<TalkTarget> target = ParseTalkTarget(d);
-    FUZZ_CHECK(cmd.hasTarget == target.has_value());
-    if (target) {
-        FUZZ_CHECK(target->on == (cmd.kind == Kind::TalkOn));
-        FUZZ_CHECK(target->user == cmd.user && target->channel == cmd.channel);
-    }
+    const bool marker = d.size() >= 6 && d.startsWith("CMD");
+    const QByteArray name = marker ? d.mid(3, 3) : QByteArray();
+    const Kind expected = !marker         ? Kind::Voice
+                          : name == "BOL" ? Kind::Begin
+                          : name == "EOL" ? Kind::End
+                          : name == "ATG" ? Kind::TalkOn
+                          : name == "RTG" ? Kind::TalkOff
+                                          : Kind::OtherMark;
+    FUZZ_CHECK(cmd.kind == expected);
+    FUZZ_CHECK(cmd.hasCount == (expected == Kind::End && d.size() >= 10));
+    if (cmd.hasCount) FUZZ_CHECK(cmd.count == le32(d, 6));
+    const bool talk = expected == Kind::TalkOn || expected == Kind::TalkOff;
+    FUZZ_CHECK(cmd.hasTarget == (talk && d.size() >= 14));
+    if (cmd.hasTarget) FUZZ_CHECK(cmd.user == le32(d, 6) && cmd.channel == le32(d, 10));
     // A client hears only the end marker; whatever else begins with "CMD" is sound to it.
-    FUZZ_CHECK(IsEndMarker(d) == (cmd.kind == Kind::End));
+    FUZZ_CHECK(IsEndMarker(d) == (expected == Kind::End));
 }
 
 void checkBuilders(int32_t a, int32_t b) {

@@ -8,6 +8,8 @@
 // than what the kernel drops. The relay's own CPU time gives a second figure, datagrams per
 // CPU-second, that does not depend on how this process is scheduled.
 
+#include "../common/Loopback.h"
+#include "core/Datagram.h"
 #include "core/Framing.h"
 #include "core/Message.h"
 #include "core/Options.h"
@@ -15,7 +17,6 @@
 #include "core/Scramble.h"
 #include "core/ServerRole.h"
 #include "forwarder.h"
-#include "../common/Loopback.h"
 
 #include <QCoreApplication>
 #include <arpa/inet.h>
@@ -187,7 +188,9 @@ Result runRole(const PortConfig& plan, int n, int speakerFd, const std::vector<i
         drain(logins);
     }
     const sockaddr_in to = inet("127.0.0.1", plan.serverUdpPort(logins[0].index));
-    sendto(speakerFd, "CMDBOL", 6, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    const QByteArray begin = BuildBeginMarker();
+    sendto(speakerFd, begin.constData(), size_t(begin.size()), 0, reinterpret_cast<const sockaddr*>(&to),
+           sizeof to);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     drain(logins);
     measure(speakerFd, to, listeners, relay, 0.3); // warm-up

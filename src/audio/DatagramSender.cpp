@@ -1,7 +1,6 @@
 #include "audio/DatagramSender.h"
 
-#include "audio/Datagrams.h"
-#include "core/Message.h"
+#include "core/Datagram.h"
 
 namespace korvel {
 
@@ -41,22 +40,5 @@ void DatagramSender::SendBeginMarker() { send(BuildBeginMarker()); }
 void DatagramSender::SendEndMarker(int32_t count) { send(BuildEndMarker(count)); }
 void DatagramSender::SendTalkTargetOn(int32_t user, int32_t channel) { send(BuildTalkTargetOn(user, channel)); }
 void DatagramSender::SendTalkTargetOff(int32_t user, int32_t channel) { send(BuildTalkTargetOff(user, channel)); }
-
-VoiceLink::VoiceLink(DatagramSender& datagrams, IConnectionState& connection,
-                     std::function<void(const QByteArray&)> sendControl)
-    : datagrams_(datagrams), connection_(connection), sendControl_(std::move(sendControl)) {}
-
-void VoiceLink::SendTalkState(bool on) {
-    if (!sendControl_) return;
-    sendControl_(MessageWriter(on ? msgTalkStart : msgTalkStop).Int(tagUser, connection_.OwnIndex()).bytes());
-}
-
-void VoiceLink::SendTalkTargetMessage(bool on, int32_t user, int32_t channel) {
-    if (!sendControl_) return;
-    sendControl_(MessageWriter(on ? msgTalkTargetOn : msgTalkTargetOff)
-                     .Int(tagUser, user)
-                     .Int(tagChannelIndex, channel)
-                     .bytes());
-}
 
 } // namespace korvel

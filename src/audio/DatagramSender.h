@@ -2,8 +2,6 @@
 // The datagram side of a transmission: every datagram goes to the server's voice port for
 // this user through one outgoing port, with up to five attempts each.
 
-#include "audio/TransmitInterfaces.h"
-
 #include <QByteArray>
 #include <QHostAddress>
 #include <QUdpSocket>
@@ -63,26 +61,6 @@ private:
 
     IDatagramPort& port_;
     std::function<void()> pump_;
-};
-
-// The transmit link of a client: datagrams through a DatagramSender, talk state and
-// talk-target messages through the control link's sender.
-class VoiceLink : public ITransmitLink {
-public:
-    VoiceLink(DatagramSender& datagrams, IConnectionState& connection, std::function<void(const QByteArray&)> sendControl);
-
-    void SendVoiceDatagram(const QByteArray& bytes) override { datagrams_.SendVoiceDatagram(bytes); }
-    void SendBeginMarker() override { datagrams_.SendBeginMarker(); }
-    void SendEndMarker(int32_t count) override { datagrams_.SendEndMarker(count); }
-    void SendTalkTargetOn(int32_t user, int32_t channel) override { datagrams_.SendTalkTargetOn(user, channel); }
-    void SendTalkTargetOff(int32_t user, int32_t channel) override { datagrams_.SendTalkTargetOff(user, channel); }
-    void SendTalkState(bool on) override;
-    void SendTalkTargetMessage(bool on, int32_t user, int32_t channel) override;
-
-private:
-    DatagramSender& datagrams_;
-    IConnectionState& connection_;
-    std::function<void(const QByteArray&)> sendControl_;
 };
 
 } // namespace korvel

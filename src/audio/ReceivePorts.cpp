@@ -1,6 +1,6 @@
 #include "audio/ReceivePorts.h"
 
-#include "audio/Datagrams.h"
+#include "core/Datagram.h"
 
 namespace korvel {
 

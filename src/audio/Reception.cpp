@@ -1,6 +1,6 @@
 #include "audio/Reception.h"
 
-#include "audio/Datagrams.h"
+#include "core/Datagram.h"
 
 #include <algorithm>
 #include <chrono>

@@ -46,11 +46,8 @@ public:
     void setCodecBytesPerSec(int32_t bytesPerSec) { codecBytesPerSec_ = bytesPerSec; }
     int32_t codecBytesPerSec() const { return codecBytesPerSec_; }
 
-    // cUDPAudioIn1DataIn .. cUDPAudioIn3DataIn.
+    // A datagram that reached receive port `chain` (0..2).
     void DataIn(int chain, const QByteArray& datagram);
-    void cUDPAudioIn1DataIn(const QByteArray& d) { DataIn(0, d); }
-    void cUDPAudioIn2DataIn(const QByteArray& d) { DataIn(1, d); }
-    void cUDPAudioIn3DataIn(const QByteArray& d) { DataIn(2, d); }
 
     // Fills up to capacity bytes of area for the chain's output; returns the bytes filled.
     // more comes in false and is set true when the output should ask again.

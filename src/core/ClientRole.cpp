@@ -1,5 +1,6 @@
 #include "ClientRole.h"
 
+#include "core/ControlMessages.h"
 #include "core/Message.h"
 #include "core/Scramble.h"
 #include "platform/ProgramVersion.h"
@@ -184,39 +185,56 @@ void ClientRole::send(const QByteArray& message) {
 // --- Dispatch ---
 
 void ClientRole::DispatchFromServer(const QByteArray& message) {
-    MessageReader r(message);
-    if (r.atEnd()) return;
-    const int32_t code = r.ReadInt();
-    switch (code) {
-    case msgPasswordRequired: HandlePasswordRequired(r); break;
-    case msgWelcome: HandleWelcome(r); break;
-    case msgUserInfo: HandleUserInfo(r); break;
-    case msgUserRemoved: HandleUserRemoved(r); break;
-    case msgTalkStart: HandleTalk(r, true); break;
-    case msgTalkStop: HandleTalk(r, false); break;
-    case msgVersionTooOld: HandleVersionTooOld(r); break;
-    case msgMute: HandleMute(r, true); break;
-    case msgUnmute: HandleMute(r, false); break;
-    case msgPacketLoss: HandlePacketLoss(r); break;
-    case msgAddChannel: HandleAddChannel(r); break;
-    case msgUserMoved: HandleUserMoved(r); break;
-    case msgRemoveChannel: HandleRemoveChannel(r); break;
-    case msgSay: HandleSay(r); break;
+    const std::optional<int32_t> code = messageCode(message);
+    if (!code) return;
+    switch (*code) {
+    case msgPasswordRequired:
+        HandlePasswordRequired();
+        break;
+    case msgWelcome:
+        HandleWelcome(decodeWelcome(message));
+        break;
+    case msgUserInfo:
+        HandleUserInfo(decodeUserInfo(message));
+        break;
+    case msgUserRemoved:
+        HandleUserRemoved(decodeUser(message));
+        break;
+    case msgTalkStart:
+        HandleTalk(decodeUser(message), true);
+        break;
+    case msgTalkStop:
+        HandleTalk(decodeUser(message), false);
+        break;
+    case msgVersionTooOld:
+        HandleVersionTooOld();
+        break;
+    case msgMute:
+        HandleMute(decodeUser(message), true);
+        break;
+    case msgUnmute:
+        HandleMute(decodeUser(message), false);
+        break;
+    case msgPacketLoss:
+        HandlePacketLoss(decodePacketLoss(message));
+        break;
+    case msgAddChannel:
+        HandleAddChannel(decodeChannelAdded(message));
+        break;
+    case msgUserMoved:
+        HandleUserMoved(decodeUserChannel(message));
+        break;
+    case msgRemoveChannel:
+        HandleRemoveChannel(decodeChannelIndex(message));
+        break;
+    case msgSay:
+        HandleSay(decodeSaid(message));
+        break;
     default: break; // not ours
     }
 }
 
-// Reads entries until the message ends, handing each tag to `take`, which reads the value and
-// returns true, or returns false to have it skipped.
-template <class F> static void readEntries(MessageReader& r, F take) {
-    while (!r.atEnd()) {
-        const int32_t tag = r.ReadInt();
-        if (r.atEnd() && !r.ok()) break;
-        if (!take(tag)) r.SkipValue();
-    }
-}
-
-void ClientRole::HandlePasswordRequired(MessageReader&) {
+void ClientRole::HandlePasswordRequired() {
     // Told before the link goes, so a listener sees the refusal ahead of the drop.
     emit passwordRequired();
     cTCP1.disconnectFromHost();
@@ -228,70 +246,39 @@ void ClientRole::HandlePasswordRequired(MessageReader&) {
     TcTCP.start();
 }
 
-void ClientRole::HandleVersionTooOld(MessageReader&) {
+void ClientRole::HandleVersionTooOld() {
     emit versionTooOld();
     cTCP1.disconnectFromHost();
     messages_.Inform(kVersionTooOld);
 }
 
-void ClientRole::HandleWelcome(MessageReader& r) {
-    int32_t own = 0, codec = 0;
-    QString admin;
-    readEntries(r, [&](int32_t tag) {
-        switch (tag) {
-        case tagOwnIndex: own = r.ReadInt(); return true;
-        case tagCodec: codec = r.ReadInt(); return true;
-        case tagAdminPasswordPlain: admin = r.ReadText(); return true;
-        case tagAdminPassword: admin = Scramble(r.ReadText()); return true;
-        default: return false;
-        }
-    });
-    AdminPassword = admin;
+void ClientRole::HandleWelcome(const Welcome& m) {
+    AdminPassword = m.adminPassword;
     view_.SetDisconnectVisible(true);
-    OwnIndex = own;
-    emit loggedIn(own, codec);
-    audio_.StartAudio(codec);
+    OwnIndex = m.ownIndex;
+    emit loggedIn(m.ownIndex, m.codec);
+    audio_.StartAudio(m.codec);
 }
 
-void ClientRole::HandleUserInfo(MessageReader& r) {
-    QString name;
-    int32_t channel = 0, user = 0, major = 0, minor = 0;
-    bool muted = false;
-    readEntries(r, [&](int32_t tag) {
-        switch (tag) {
-        case tagName: name = r.ReadText(); return true;
-        case tagChannel: channel = r.ReadInt(); return true;
-        case tagUser: user = r.ReadInt(); return true;
-        case tagVersionMajor: major = r.ReadInt(); return true;
-        case tagVersionMinor: minor = r.ReadInt(); return true;
-        case tagMuted: muted = r.ReadByte() != 0; return true;
-        default: return false;
-        }
-    });
-    auto* rec = TcUser.grow(user);
+void ClientRole::HandleUserInfo(const UserInfo& m) {
+    auto* rec = TcUser.grow(m.user);
     if (!rec) return;
     // A user announced twice must not leave its first entry behind.
-    if (rec->Node) view_.RemoveUserEntry(user);
-    rec->Name = name;
-    rec->Channel = channel;
-    rec->Muted = muted;
-    rec->VersionMajor = major;
-    rec->VersionMinor = minor;
+    if (rec->Node) view_.RemoveUserEntry(m.user);
+    rec->Name = m.name;
+    rec->Channel = m.channel;
+    rec->Muted = m.muted;
+    rec->VersionMajor = m.versionMajor;
+    rec->VersionMinor = m.versionMinor;
     rec->Lost = 0;
-    emit userAdded(user);
+    emit userAdded(m.user);
     if (!ServerNode) return;
-    view_.AddUserEntry(user);
+    view_.AddUserEntry(m.user);
     if (options_.CSound) sounds_.PlayConnectSound();
-    if (options_.CSpeakConnect) speech_.Speak(name + QStringLiteral(" has connected"));
+    if (options_.CSpeakConnect) speech_.Speak(m.name + QStringLiteral(" has connected"));
 }
 
-void ClientRole::HandleUserRemoved(MessageReader& r) {
-    int32_t user = 0;
-    readEntries(r, [&](int32_t tag) {
-        if (tag != tagUser) return false;
-        user = r.ReadInt();
-        return true;
-    });
+void ClientRole::HandleUserRemoved(int32_t user) {
     auto* rec = TcUser.at(user);
     if (!rec) return;
     const bool hadEntry = rec->Node != nullptr;
@@ -302,25 +289,13 @@ void ClientRole::HandleUserRemoved(MessageReader& r) {
     if (hadEntry && options_.CSound) sounds_.PlayDisconnectSound();
 }
 
-void ClientRole::HandleTalk(MessageReader& r, bool on) {
-    int32_t user = 0;
-    readEntries(r, [&](int32_t tag) {
-        if (tag != tagUser) return false;
-        user = r.ReadInt();
-        return true;
-    });
+void ClientRole::HandleTalk(int32_t user, bool on) {
     if (!TcUser.at(user)) return;
     view_.SetTalking(user, on);
     emit talkingChanged(user, on);
 }
 
-void ClientRole::HandleMute(MessageReader& r, bool muted) {
-    int32_t user = 0;
-    readEntries(r, [&](int32_t tag) {
-        if (tag != tagUser) return false;
-        user = r.ReadInt();
-        return true;
-    });
+void ClientRole::HandleMute(int32_t user, bool muted) {
     // A muted client transmits nothing until it is unmuted.
     if (user != 0 && user == OwnIndex) SelfMuted = muted;
     auto* rec = TcUser.at(user);
@@ -330,66 +305,35 @@ void ClientRole::HandleMute(MessageReader& r, bool muted) {
     emit muteChanged(user, muted);
 }
 
-void ClientRole::HandlePacketLoss(MessageReader& r) {
-    int32_t user = 0, lost = 0;
-    readEntries(r, [&](int32_t tag) {
-        switch (tag) {
-        case tagUser: user = r.ReadInt(); return true;
-        case tagLostCount: lost = r.ReadInt(); return true;
-        default: return false;
-        }
-    });
-    auto* rec = TcUser.at(user);
+void ClientRole::HandlePacketLoss(const PacketLoss& m) {
+    auto* rec = TcUser.at(m.user);
     if (!rec) return;
-    rec->Lost = lost;
-    view_.RefreshUserCaption(user);
-    emit lossChanged(user, lost);
+    rec->Lost = m.lost;
+    view_.RefreshUserCaption(m.user);
+    emit lossChanged(m.user, m.lost);
 }
 
-void ClientRole::HandleAddChannel(MessageReader& r) {
-    int32_t channel = 0;
-    QString name;
-    readEntries(r, [&](int32_t tag) {
-        switch (tag) {
-        case tagChannelIndex: channel = r.ReadInt(); return true;
-        case tagChannel: name = r.ReadText(); return true;
-        default: return false;
-        }
-    });
-    auto* rec = TcChannel.grow(channel);
+void ClientRole::HandleAddChannel(const ChannelAdded& m) {
+    auto* rec = TcChannel.grow(m.channel);
     if (!rec) return;
-    if (rec->Node) view_.RemoveChannelEntry(channel);
-    rec->Name = name;
-    view_.AddChannelEntry(channel);
-    emit channelAdded(channel);
+    if (rec->Node) view_.RemoveChannelEntry(m.channel);
+    rec->Name = m.name;
+    view_.AddChannelEntry(m.channel);
+    emit channelAdded(m.channel);
 }
 
-void ClientRole::HandleUserMoved(MessageReader& r) {
-    int32_t user = 0, channel = 0;
-    readEntries(r, [&](int32_t tag) {
-        switch (tag) {
-        case tagUser: user = r.ReadInt(); return true;
-        case tagChannelIndex: channel = r.ReadInt(); return true;
-        default: return false;
-        }
-    });
-    auto* rec = TcUser.at(user);
+void ClientRole::HandleUserMoved(const UserChannel& m) {
+    auto* rec = TcUser.at(m.user);
     if (!rec) return;
     const int32_t old = rec->Channel;
-    view_.MoveUserEntry(user, old, channel);
-    if (user == OwnIndex) CurrentChannel = channel;
-    rec->Channel = channel;
-    view_.MovedUserCaptions(old, channel);
-    emit userMoved(user, old, channel);
+    view_.MoveUserEntry(m.user, old, m.channel);
+    if (m.user == OwnIndex) CurrentChannel = m.channel;
+    rec->Channel = m.channel;
+    view_.MovedUserCaptions(old, m.channel);
+    emit userMoved(m.user, old, m.channel);
 }
 
-void ClientRole::HandleRemoveChannel(MessageReader& r) {
-    int32_t channel = 0;
-    readEntries(r, [&](int32_t tag) {
-        if (tag != tagChannelIndex) return false;
-        channel = r.ReadInt();
-        return true;
-    });
+void ClientRole::HandleRemoveChannel(int32_t channel) {
     auto* rec = TcChannel.at(channel);
     if (!rec) return;
     view_.RemoveChannelEntry(channel);
@@ -397,13 +341,7 @@ void ClientRole::HandleRemoveChannel(MessageReader& r) {
     emit channelRemoved(channel);
 }
 
-void ClientRole::HandleSay(MessageReader& r) {
-    QString text;
-    readEntries(r, [&](int32_t tag) {
-        if (tag != tagText) return false;
-        text = r.ReadText();
-        return true;
-    });
+void ClientRole::HandleSay(const QString& text) {
     emit said(text);
     speech_.Speak(text);
 }

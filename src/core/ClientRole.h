@@ -23,7 +23,11 @@
 
 namespace korvel {
 
-class MessageReader;
+struct ChannelAdded;
+struct PacketLoss;
+struct UserChannel;
+struct UserInfo;
+struct Welcome;
 
 // This copy's own server, as loopback mode needs it. Any hook may be empty.
 struct LocalServerHooks {
@@ -151,18 +155,19 @@ private:
     void openLink();
     void send(const QByteArray& message);
 
-    void HandlePasswordRequired(MessageReader& r);
-    void HandleWelcome(MessageReader& r);
-    void HandleUserInfo(MessageReader& r);
-    void HandleUserRemoved(MessageReader& r);
-    void HandleTalk(MessageReader& r, bool on);
-    void HandleVersionTooOld(MessageReader& r);
-    void HandleMute(MessageReader& r, bool muted);
-    void HandlePacketLoss(MessageReader& r);
-    void HandleAddChannel(MessageReader& r);
-    void HandleUserMoved(MessageReader& r);
-    void HandleRemoveChannel(MessageReader& r);
-    void HandleSay(MessageReader& r);
+    // One handler per message code, each given the message decoded.
+    void HandlePasswordRequired();
+    void HandleWelcome(const Welcome& m);
+    void HandleUserInfo(const UserInfo& m);
+    void HandleUserRemoved(int32_t user);
+    void HandleTalk(int32_t user, bool on);
+    void HandleVersionTooOld();
+    void HandleMute(int32_t user, bool muted);
+    void HandlePacketLoss(const PacketLoss& m);
+    void HandleAddChannel(const ChannelAdded& m);
+    void HandleUserMoved(const UserChannel& m);
+    void HandleRemoveChannel(int32_t channel);
+    void HandleSay(const QString& text);
 
     const Options& options_;
     const PortConfig& ports_;

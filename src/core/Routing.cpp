@@ -1,7 +1,6 @@
 #include "Routing.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace korvel {
@@ -63,43 +62,6 @@ int SlotOf(const TsUser& listener, int32_t speaker) {
     for (int i = 0; i < 3; ++i)
         if (listener.SlotSpeaker[i] == speaker) return i;
     return -1;
-}
-
-namespace {
-int32_t readLe32(const char* p) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(p[i]);
-    return static_cast<int32_t>(v);
-}
-} // namespace
-
-DatagramCommand ParseDatagram(const char* data, qsizetype size) {
-    DatagramCommand d;
-    if (size < 6 || std::memcmp(data, "CMD", 3) != 0) return d;
-    const char* cmd = data + 3;
-    if (std::memcmp(cmd, "BOL", 3) == 0) {
-        d.kind = DatagramCommand::Kind::Begin;
-    } else if (std::memcmp(cmd, "EOL", 3) == 0) {
-        d.kind = DatagramCommand::Kind::End;
-        if (size >= 10) {
-            d.hasCount = true;
-            d.count = readLe32(data + 6);
-        }
-    } else if (std::memcmp(cmd, "ATG", 3) == 0 || std::memcmp(cmd, "RTG", 3) == 0) {
-        d.kind = cmd[0] == 'A' ? DatagramCommand::Kind::TalkOn : DatagramCommand::Kind::TalkOff;
-        if (size >= 14) {
-            d.hasTarget = true;
-            d.user = readLe32(data + 6);
-            d.channel = readLe32(data + 10);
-        }
-    } else {
-        d.kind = DatagramCommand::Kind::OtherMark;
-    }
-    return d;
-}
-
-DatagramCommand ParseDatagram(const QByteArray& datagram) {
-    return ParseDatagram(datagram.constData(), datagram.size());
 }
 
 int32_t saturatingAdd(int32_t a, int64_t b) {

@@ -4,7 +4,6 @@
 
 #include "Tables.h"
 
-#include <QByteArray>
 #include <cstdint>
 #include <vector>
 
@@ -30,27 +29,6 @@ int ReleaseSlot(TsUser& listener, int32_t speaker);
 
 // The first slot of `listener` held by `speaker`, or -1.
 int SlotOf(const TsUser& listener, int32_t speaker);
-
-// What a datagram on a voice port asks of the server.
-struct DatagramCommand {
-    enum class Kind {
-        Voice,     // no "CMD" marker: sound to relay and count
-        Begin,     // "CMDBOL"
-        End,       // "CMDEOL"; count holds the sender's datagram total when the datagram has it
-        TalkOn,    // "CMDATG" user, channel
-        TalkOff,   // "CMDRTG" user, channel
-        OtherMark, // "CMD" + anything else: relayed, not counted
-    };
-    Kind kind = Kind::Voice;
-    bool hasCount = false;
-    int32_t count = 0;
-    bool hasTarget = false; // the 14-byte talk-target layout was complete
-    int32_t user = 0;
-    int32_t channel = 0;
-};
-
-DatagramCommand ParseDatagram(const QByteArray& datagram);
-DatagramCommand ParseDatagram(const char* data, qsizetype size);
 
 // Adds without passing the 32-bit range; loss counts come from peers.
 int32_t saturatingAdd(int32_t a, int64_t b);

@@ -6,6 +6,7 @@
 
 #include "Admission.h"
 #include "ControlLink.h"
+#include "ControlMessages.h"
 #include "Framing.h"
 #include "Options.h"
 #include "Ports.h"
@@ -28,8 +29,6 @@ namespace korvel {
 class ServerRole : public QObject {
     Q_OBJECT
 public:
-    // Largest datagram relayed; anything longer is dropped at the voice port.
-    static constexpr qsizetype kMaxDatagram = 512;
     // Socket buffer size asked of the OS for every datagram port.
     static constexpr int kDatagramBuffer = 2048;
     // Receive buffer asked for the voice ports. Linux charges each queued datagram several
@@ -111,16 +110,10 @@ public:
     int32_t ServerUserCount() const { return users_.count(); }
     int32_t ServerChannelCount() const { return channels_.count(); }
 
-    // Sending operations; `to` is a connection number.
+    // Sends one message to connection `userIndex`.
     void SendToUser(const QByteArray& message, int32_t userIndex);
-    void RelayToAll(const QByteArray& message);
-    void SendUserInfo(int32_t about, int32_t to);
-    void SendChannelAdded(int32_t channel, int32_t to);
-    void SendUserMoved(int32_t user, int32_t channel, int32_t to);
-    void SendChannelRemoved(int32_t channel, int32_t to);
-    void SendUserRemoved(int32_t user, int32_t to);
-    void SendSay(const QString& text, int32_t to);
-    void SendPacketLoss(int32_t user, int32_t to);
+    // Sends one message to every logged-in user, in index order; with `only`, to those it picks.
+    void Broadcast(const QByteArray& message, const std::function<bool(const TsUser&)>& only = {});
 
     // One complete control message from connection k.
     void DispatchFromUser(const QByteArray& message, int32_t k);
@@ -172,18 +165,23 @@ private:
     TsUser* requestedUser(int32_t u);
     Connection* connection(int32_t k);
 
-    // One handler per code.
-    void HandleLogin(const QByteArray& message, int32_t k);
-    void HandleDropUser(const QByteArray& message, int32_t k);
-    void HandleTalkStartStop(const QByteArray& message, int32_t k);
-    void HandleMute(const QByteArray& message, int32_t k, bool muted);
-    void HandleAddChannel(const QByteArray& message, int32_t k);
-    void HandleMoveUser(const QByteArray& message, int32_t k);
-    void HandleRemoveChannel(const QByteArray& message, int32_t k);
-    void HandleTalkTarget(const QByteArray& message, int32_t k, bool on);
-    void HandleListenToggle(const QByteArray& message, int32_t k);
-    void HandleSay(const QByteArray& message, int32_t k);
-    void HandleSayToChannel(const QByteArray& message, int32_t k);
+    // What connection k may still ask of everyone, and what its user may have relayed: a
+    // budget that refills at `perSecond` up to `burst`; true when one more was in it.
+    static bool spend(double& left, qint64& at, qint64 now, int burst, int perSecond);
+    UserInfo infoOf(int32_t user) const;
+
+    // One handler per message code, each given the message decoded (ServerHandlers.cpp).
+    void HandleLogin(const LoginRequest& login, int32_t k);
+    void HandleDropUser(int32_t user, int32_t k);
+    void HandleTalkStartStop(const QByteArray& message);
+    void HandleMute(const QByteArray& message, bool muted);
+    void HandleAddChannel(const QString& name);
+    void HandleMoveUser(const UserChannel& v);
+    void HandleRemoveChannel(int32_t channel);
+    void HandleTalkTarget(const UserChannel& v, bool on);
+    void HandleListenToggle(const UserChannel& v);
+    void HandleSay(const Say& v);
+    void HandleSayToChannel(const Say& v);
 
     const Options& options_;
     const PortConfig& ports_;

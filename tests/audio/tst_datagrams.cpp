@@ -1,9 +1,12 @@
-// Datagram layouts both ways, and the five attempts of every send.
+// The five attempts of every datagram send, and what a client's voice link sends where.
 
-#include "RecordingLink.h"
 #include "audio/DatagramSender.h"
-#include "audio/Datagrams.h"
+#include "audio/VoiceSession.h"
+#include "common/TestPorts.h"
+#include "core/Datagram.h"
+#include "core/Framing.h"
 #include "core/Message.h"
+#include "core/client/ClientFakes.h"
 
 #include <QtTest>
 
@@ -65,11 +68,6 @@ QList<QByteArray> receivedBefore(QUdpSocket& receiver, const QByteArray& fence) 
 class TestDatagrams : public QObject {
     Q_OBJECT
 private slots:
-    void layouts();
-    void parsing_data();
-    void parsing();
-    void classifyAtServer_data();
-    void classifyAtServer();
     void attempts_data();
     void attempts();
     void controlMessagesWithInactivePort();
@@ -77,66 +75,6 @@ private slots:
     void retryAfterTheLinkChanged_data();
     void retryAfterTheLinkChanged();
 };
-
-void TestDatagrams::layouts() {
-    QCOMPARE(BuildBeginMarker(), QByteArray("CMDBOL"));
-    QCOMPARE(BuildEndMarker(29), QByteArray("CMDEOL\x1d\0\0\0", 10));
-    QCOMPARE(BuildEndMarker(-1), QByteArray("CMDEOL\xff\xff\xff\xff", 10));
-    QCOMPARE(BuildTalkTargetOn(3, 0x01020304), QByteArray("CMDATG\x03\0\0\0\x04\x03\x02\x01", 14));
-    QCOMPARE(BuildTalkTargetOff(65535, 0), QByteArray("CMDRTG\xff\xff\0\0\0\0\0\0", 14));
-}
-
-void TestDatagrams::parsing_data() {
-    QTest::addColumn<QByteArray>("datagram");
-    QTest::addColumn<bool>("end");
-    QTest::addColumn<int>("count"); // -1: no count
-    QTest::addColumn<int>("target"); // 0 none, 1 on, 2 off
-    QTest::newRow("end") << BuildEndMarker(50) << true << 50 << 0;
-    QTest::newRow("end with more bytes") << (BuildEndMarker(7) + "xyz") << true << 7 << 0;
-    QTest::newRow("end cut short") << QByteArray("CMDEOL\x01") << true << -1 << 0;
-    QTest::newRow("five bytes") << QByteArray("CMDEO") << false << -1 << 0;
-    QTest::newRow("empty") << QByteArray() << false << -1 << 0;
-    QTest::newRow("begin") << BuildBeginMarker() << false << -1 << 0;
-    QTest::newRow("talk on") << BuildTalkTargetOn(1, 2) << false << -1 << 1;
-    QTest::newRow("talk off") << BuildTalkTargetOff(1, 2) << false << -1 << 2;
-    QTest::newRow("talk on cut") << BuildTalkTargetOn(1, 2).left(13) << false << -1 << 0;
-}
-
-void TestDatagrams::parsing() {
-    QFETCH(QByteArray, datagram);
-    QFETCH(bool, end);
-    QFETCH(int, count);
-    QFETCH(int, target);
-    QCOMPARE(IsEndMarker(datagram), end);
-    const auto c = ParseEndMarkerCount(datagram);
-    QCOMPARE(c.has_value(), count >= 0);
-    if (c) QCOMPARE(*c, count);
-    const auto t = ParseTalkTarget(datagram);
-    QCOMPARE(t.has_value(), target != 0);
-    if (t) {
-        QCOMPARE(t->on, target == 1);
-        QCOMPARE(t->user, 1);
-        QCOMPARE(t->channel, 2);
-    }
-}
-
-void TestDatagrams::classifyAtServer_data() {
-    QTest::addColumn<QByteArray>("datagram");
-    QTest::addColumn<int>("kind");
-    QTest::newRow("voice") << QByteArray("\x01\x02\x03") << int(ServerDatagram::Voice);
-    QTest::newRow("begin") << BuildBeginMarker() << int(ServerDatagram::Begin);
-    QTest::newRow("end") << BuildEndMarker(3) << int(ServerDatagram::End);
-    QTest::newRow("on") << BuildTalkTargetOn(1, 1) << int(ServerDatagram::TalkTargetOn);
-    QTest::newRow("off") << BuildTalkTargetOff(1, 1) << int(ServerDatagram::TalkTargetOff);
-    QTest::newRow("short CMD") << QByteArray("CMDEO") << int(ServerDatagram::OtherMarker);
-    QTest::newRow("voice that reads CMDXYZ") << QByteArray("CMDXYZ12") << int(ServerDatagram::OtherMarker);
-}
-
-void TestDatagrams::classifyAtServer() {
-    QFETCH(QByteArray, datagram);
-    QFETCH(int, kind);
-    QCOMPARE(int(ClassifyAtServer(datagram)), kind);
-}
 
 void TestDatagrams::attempts_data() {
     QTest::addColumn<bool>("active");
@@ -169,32 +107,53 @@ void TestDatagrams::attempts() {
     if (sent) QCOMPARE(port.sent.first(), BuildEndMarker(12));
 }
 
+// The link of a client's voice session before its ports are active: the datagrams go nowhere,
+// the talk state and talk-target messages still go out on the control link.
 void TestDatagrams::controlMessagesWithInactivePort() {
-    ScriptedPort port;
-    port.active = false;
-    DatagramSender sender(port, {});
-    test::FixedConnection connection;
-    QList<QByteArray> control;
-    VoiceLink link(sender, connection, [&](const QByteArray& m) { control << m; });
+    const PortConfig plan = test::freePortPlan();
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, plan.tcpPort()));
+    QUdpSocket voicePort;
+    QVERIFY(voicePort.bind(QHostAddress::LocalHost, plan.serverUdpPort(3)));
+    test::ClientFixture client(plan, QStringLiteral("Ann"), QStringLiteral("127.0.0.1"));
+    client.select(QStringLiteral("127.0.0.1"));
+    client.role.Connect();
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections() && client.role.IsConnected(), 5000);
+    QTcpSocket* peer = server.nextPendingConnection();
+    client.role.OwnIndex = 3;
+    TransmitState state;
+    VoiceSession session(client.options, client.ports, state);
+    session.setClient(&client.role);
+    QVERIFY(!session.sendPortActive());
+
+    ITransmitLink& link = session.link();
     link.SendBeginMarker();
     link.SendTalkState(true);
     link.SendVoiceDatagram("abc");
     link.SendEndMarker(1);
     link.SendTalkState(false);
     link.SendTalkTargetMessage(true, 3, 7);
-    QCOMPARE(port.attempts, 0);
-    QCOMPARE(control.size(), 3);
-    MessageReader start(control[0]);
+
+    FrameBuffer frames;
+    QList<QByteArray> control;
+    for (int waited = 0; control.size() < 4 && waited < 5000; waited += 10) {
+        QTest::qWait(10);
+        control += frames.append(peer->readAll());
+    }
+    QCOMPARE(control.size(), 4);
+    QCOMPARE(messageCode(control[0]), std::optional<int32_t>(msgLogin));
+    MessageReader start(control[1]);
     QCOMPARE(start.ReadInt(), msgTalkStart);
     QCOMPARE(start.ReadInt(), tagUser);
-    QCOMPARE(start.ReadInt(), connection.ownIndex);
-    QCOMPARE(messageCode(control[1]), std::optional<int32_t>(msgTalkStop));
-    MessageReader target(control[2]);
+    QCOMPARE(start.ReadInt(), 3);
+    QCOMPARE(messageCode(control[2]), std::optional<int32_t>(msgTalkStop));
+    MessageReader target(control[3]);
     QCOMPARE(target.ReadInt(), msgTalkTargetOn);
     QCOMPARE(target.ReadInt(), tagUser);
     QCOMPARE(target.ReadInt(), 3);
     QCOMPARE(target.ReadInt(), tagChannelIndex);
     QCOMPARE(target.ReadInt(), 7);
+    QVERIFY(receivedBefore(voicePort, "fence").isEmpty());
 }
 
 void TestDatagrams::realSocket() {

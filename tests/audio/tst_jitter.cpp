@@ -3,11 +3,11 @@
 // and the reception's choice of mode per transmission.
 
 #include "audio/CodecManager.h"
-#include "audio/Datagrams.h"
 #include "audio/GsmCodec.h"
 #include "audio/OpusCodec.h"
 #include "audio/PcmCodec.h"
 #include "audio/Reception.h"
+#include "core/Datagram.h"
 
 #include <QtTest>
 #include <cmath>

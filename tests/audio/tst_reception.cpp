@@ -1,8 +1,8 @@
 // Reception: the start rules of the receive handlers and the loader, driven by a model of the
 // outputs that fills and refills buffers the way the playback outputs do.
 
-#include "audio/Datagrams.h"
 #include "audio/Reception.h"
+#include "core/Datagram.h"
 
 #include <QtTest>
 #include <vector>
@@ -117,16 +117,16 @@ void TestReception::startsAtTwoSeconds() {
     r.setChains(&chains);
     int received = 0;
     while (received + datagram < 2 * bytesPerSec) {
-        r.cUDPAudioIn2DataIn(voice(datagram));
+        r.DataIn(1, voice(datagram));
         received += datagram;
         QCOMPARE(chains.chains_[1].starts, 0);
     }
-    r.cUDPAudioIn2DataIn(voice(datagram));
+    r.DataIn(1, voice(datagram));
     received += datagram;
     QCOMPARE(chains.chains_[1].starts, 1);
     QVERIFY(chains.IsPlaying(1));
     // A playing chain is not started again.
-    r.cUDPAudioIn2DataIn(voice(datagram));
+    r.DataIn(1, voice(datagram));
     received += datagram;
     QCOMPARE(chains.chains_[1].starts, 1);
     chains.playOut(1);
@@ -141,9 +141,10 @@ void TestReception::startsAtEndMarker() {
     r.gChainOneStarted = true;
     ModelChains chains(r, 81);
     r.setChains(&chains);
-    for (int i = 0; i < 10; ++i) r.cUDPAudioIn1DataIn(voice(65));
+    for (int i = 0; i < 10; ++i)
+        r.DataIn(0, voice(65));
     QCOMPARE(chains.chains_[0].starts, 0);
-    r.cUDPAudioIn1DataIn(BuildEndMarker(10));
+    r.DataIn(0, BuildEndMarker(10));
     QCOMPARE(chains.chains_[0].starts, 1);
     chains.playOut(0);
     QCOMPARE(chains.chains_[0].heard, voice(650));
@@ -168,7 +169,7 @@ void TestReception::endMarkerNeverBuffered() {
     QFETCH(int, buffered);
     Reception r; // no chains: only the buffer is watched
     r.setCodecBytesPerSec(1625);
-    r.cUDPAudioIn3DataIn(datagram);
+    r.DataIn(2, datagram);
     QCOMPARE(r.buffer(2).bytes.size(), buffered);
     QCOMPARE(r.buffer(2).bytes, datagram.left(buffered));
 }
@@ -186,15 +187,15 @@ void TestReception::endMarkerOnEmptyStoppedChain() {
     QVERIFY(r.gChainOneStarted);
 
     // Flag set: an end marker on an empty stopped chain fails to start it.
-    r.cUDPAudioIn2DataIn(BuildEndMarker(0));
+    r.DataIn(1, BuildEndMarker(0));
     QCOMPARE(chains.chains_[1].failedStarts, 1);
     QVERIFY(r.gChainOneStarted);
     // On chain 1 the failed start closes the output, which clears the flag ...
-    r.cUDPAudioIn1DataIn(BuildEndMarker(0));
+    r.DataIn(0, BuildEndMarker(0));
     QCOMPARE(chains.chains_[0].failedStarts, 1);
     QVERIFY(!r.gChainOneStarted);
     // ... and the next such start on any chain plays one buffer of zeros instead of failing.
-    r.cUDPAudioIn3DataIn(BuildEndMarker(0));
+    r.DataIn(2, BuildEndMarker(0));
     QCOMPARE(chains.chains_[2].failedStarts, 0);
     QVERIFY(chains.IsPlaying(2));
     chains.playOut(2);
@@ -205,7 +206,7 @@ void TestReception::loaderSlices() {
     Reception r;
     r.setCodecBytesPerSec(1625);
     r.gChainOneStarted = true;
-    r.cUDPAudioIn1DataIn(voice(500));
+    r.DataIn(0, voice(500));
     char area[1000];
     bool more = false;
     // An eighth of a second at most, and never more than the output asked for.
@@ -243,15 +244,15 @@ void TestReception::drainingKeepsLateBytes() {
     r.gChainOneStarted = true;
     ModelChains chains(r, 81);
     r.setChains(&chains);
-    r.cUDPAudioIn1DataIn(voice(100, 'a'));
-    r.cUDPAudioIn1DataIn(BuildEndMarker(1));
+    r.DataIn(0, voice(100, 'a'));
+    r.DataIn(0, BuildEndMarker(1));
     QVERIFY(chains.IsPlaying(0));
     QVERIFY(!chains.chains_[0].more);
-    r.cUDPAudioIn1DataIn(voice(65, 'b'));
+    r.DataIn(0, voice(65, 'b'));
     chains.playOut(0);
     QCOMPARE(chains.chains_[0].heard, voice(100, 'a'));
     QCOMPARE(r.buffer(0).bytes, voice(65, 'b'));
-    r.cUDPAudioIn1DataIn(BuildEndMarker(1));
+    r.DataIn(0, BuildEndMarker(1));
     chains.playOut(0);
     QCOMPARE(chains.chains_[0].heard, voice(100, 'a') + voice(65, 'b'));
 }
@@ -260,7 +261,8 @@ void TestReception::bounded() {
     // A chain that never plays does not let a slot grow without end.
     Reception r;
     r.setCodecBytesPerSec(1625);
-    for (int i = 0; i < 5000; ++i) r.cUDPAudioIn1DataIn(voice(65));
+    for (int i = 0; i < 5000; ++i)
+        r.DataIn(0, voice(65));
     QVERIFY(r.buffer(0).bytes.size() <= kMaxBufferedSeconds * 1625);
     QVERIFY(r.buffer(0).bytes.size() > kMaxBufferedSeconds * 1625 - 65);
 }

@@ -4,6 +4,7 @@
 #include "audio/PortsOnlyAudio.h"
 #include "audio/VoiceSession.h"
 #include "common/TestPorts.h"
+#include "core/Datagram.h"
 #include "core/ServerRole.h"
 #include "core/client/ClientFakes.h"
 #include "input/PushToTalk.h"
@@ -75,7 +76,7 @@ public:
                 while (raw->hasPendingDatagrams()) {
                     QByteArray d(raw->pendingDatagramSize(), 0);
                     raw->readDatagram(d.data(), d.size());
-                    if (!d.startsWith("CMD") && ++voice_ % every_ == 0) {
+                    if (ParseDatagram(d).kind == DatagramCommand::Kind::Voice && ++voice_ % every_ == 0) {
                         ++dropped;
                         continue;
                     }

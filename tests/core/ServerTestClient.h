@@ -48,12 +48,6 @@ inline Received decode(const QByteArray& message) {
     return m;
 }
 
-inline QByteArray le32(int32_t v) {
-    QByteArray b(4, '\0');
-    for (int i = 0; i < 4; ++i) b[i] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xff);
-    return b;
-}
-
 class ServerTestClient {
 public:
     ServerTestClient(const QString& localAddress, const PortConfig& ports)

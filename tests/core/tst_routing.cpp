@@ -5,8 +5,6 @@
 
 using namespace korvel;
 
-Q_DECLARE_METATYPE(DatagramCommand::Kind)
-
 class TestRouting : public QObject {
     Q_OBJECT
 private slots:
@@ -151,42 +149,6 @@ private slots:
         QCOMPARE(ReleaseSlot(l, 9), -1);
         QCOMPARE(l.SlotSpeaker[1], 8);
         QCOMPARE(AssignSlot(l, 9, 4), 0); // first free slot in order
-    }
-
-    void parseDatagram_data() {
-        QTest::addColumn<QByteArray>("d");
-        QTest::addColumn<DatagramCommand::Kind>("kind");
-        QTest::addColumn<bool>("complete");
-        QTest::addColumn<int>("a");
-        QTest::addColumn<int>("b");
-        using K = DatagramCommand::Kind;
-        QTest::newRow("voice") << QByteArray("\x01\x02\x03", 3) << K::Voice << false << 0 << 0;
-        QTest::newRow("empty") << QByteArray() << K::Voice << false << 0 << 0;
-        QTest::newRow("short CMD") << QByteArray("CMDBO") << K::Voice << false << 0 << 0;
-        QTest::newRow("begin") << QByteArray("CMDBOL") << K::Begin << false << 0 << 0;
-        QTest::newRow("end") << QByteArray("CMDEOL\x32\0\0\0", 10) << K::End << true << 50 << 0;
-        QTest::newRow("end without count") << QByteArray("CMDEOL") << K::End << false << 0 << 0;
-        QTest::newRow("talk on") << QByteArray("CMDATG\x02\0\0\0\x05\x01\0\0", 14) << K::TalkOn << true << 2 << 261;
-        QTest::newRow("talk off") << QByteArray("CMDRTG\xff\xff\xff\xff\0\0\0\0", 14) << K::TalkOff << true << -1 << 0;
-        QTest::newRow("talk cut") << QByteArray("CMDATG\x02\0\0\0", 10) << K::TalkOn << false << 0 << 0;
-        QTest::newRow("other mark") << QByteArray("CMDXYZ") << K::OtherMark << false << 0 << 0;
-    }
-    void parseDatagram() {
-        QFETCH(QByteArray, d);
-        QFETCH(DatagramCommand::Kind, kind);
-        QFETCH(bool, complete);
-        QFETCH(int, a);
-        QFETCH(int, b);
-        const DatagramCommand c = ParseDatagram(d);
-        QCOMPARE(c.kind, kind);
-        if (kind == DatagramCommand::Kind::End) {
-            QCOMPARE(c.hasCount, complete);
-            QCOMPARE(c.count, a);
-        } else if (kind == DatagramCommand::Kind::TalkOn || kind == DatagramCommand::Kind::TalkOff) {
-            QCOMPARE(c.hasTarget, complete);
-            QCOMPARE(c.user, a);
-            QCOMPARE(c.channel, b);
-        }
     }
 
     void lossCountsSaturate() {

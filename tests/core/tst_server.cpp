@@ -1,5 +1,6 @@
 #include "ServerTestClient.h"
 #include "common/TestPorts.h"
+#include "core/Datagram.h"
 #include "core/Message.h"
 #include "core/Options.h"
 #include "core/Routing.h"
@@ -62,9 +63,8 @@ struct Fixture {
 
 QList<int32_t> L(std::initializer_list<int32_t> v) { return QList<int32_t>(v); }
 
-QByteArray endMarker(int32_t count) { return QByteArray("CMDEOL") + le32(count); }
 QByteArray talkTarget(bool on, int32_t user, int32_t channel) {
-    return QByteArray(on ? "CMDATG" : "CMDRTG") + le32(user) + le32(channel);
+    return on ? BuildTalkTargetOn(user, channel) : BuildTalkTargetOff(user, channel);
 }
 
 // Waits until `c` has received `n` datagrams on slot `i` (0-based).
@@ -337,7 +337,7 @@ private slots:
         QVERIFY(l.openVoice());
         const TsUser& lu = *f.server->users().at(1);
         for (int i = 0; i < 3; ++i) {
-            s[i]->sendDatagram("CMDBOL");
+            s[i]->sendDatagram(BuildBeginMarker());
             QTRY_COMPARE_WITH_TIMEOUT(lu.SlotSpeaker[i], s[i]->index, 5000);
             QTest::qWait(3); // distinct ticks
         }
@@ -347,7 +347,7 @@ private slots:
             QCOMPARE(l.slot[i].last(), QByteArray("voice") + char('1' + i));
         }
         // A fourth speaker takes the oldest slot; the evicted one no longer reaches the listener.
-        s[3]->sendDatagram("CMDBOL");
+        s[3]->sendDatagram(BuildBeginMarker());
         QTRY_COMPARE_WITH_TIMEOUT(lu.SlotSpeaker[0], s[3]->index, 5000);
         s[0]->sendDatagram("lost");
         s[3]->sendDatagram("voice4");
@@ -357,9 +357,9 @@ private slots:
         QVERIFY(waitSlot(l, 1, 2));
         QCOMPARE(l.slot[0].size(), qsizetype(2));
         // The end marker is relayed, then frees the slot.
-        s[3]->sendDatagram(endMarker(1));
+        s[3]->sendDatagram(BuildEndMarker(1));
         QVERIFY(waitSlot(l, 0, 3));
-        QCOMPARE(l.slot[0].last(), endMarker(1));
+        QCOMPARE(l.slot[0].last(), BuildEndMarker(1));
         QTRY_COMPARE_WITH_TIMEOUT(lu.SlotSpeaker[0], 0, 5000);
         // Speakers never got their own voice back.
         for (int i = 0; i < 4; ++i) {
@@ -375,12 +375,12 @@ private slots:
         QVERIFY(f.start());
         ServerTestClient& a = f.join(QStringLiteral("A"));
         QVERIFY(a.openVoice());
-        a.sendDatagram("CMDBOL");
+        a.sendDatagram(BuildBeginMarker());
         QTRY_COMPARE_WITH_TIMEOUT(f.server->users().at(1)->SlotSpeaker[0], 1, 5000);
         a.sendDatagram("me");
         QVERIFY(waitSlot(a, 0, 1));
         f.loopback = false;
-        a.sendDatagram("CMDBOL"); // no longer a candidate: no second slot
+        a.sendDatagram(BuildBeginMarker()); // no longer a candidate: no second slot
         a.sendDatagram("me again");
         QTest::qWait(100);
         QCOMPARE(a.slot[0].size(), qsizetype(1));
@@ -399,11 +399,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(f.server->users().at(1)->Channel, 1, 5000);
         // One transmission from the root; the root listener is the witness that it went out.
         auto transmit = [&](const QByteArray& payload) {
-            s.sendDatagram("CMDBOL");
+            s.sendDatagram(BuildBeginMarker());
             QTest::qWait(20);
             s.sendDatagram(payload);
             const qsizetype n = r.slot[0].size() + 2;
-            s.sendDatagram(endMarker(1));
+            s.sendDatagram(BuildEndMarker(1));
             return waitSlot(r, 0, n);
         };
         QVERIFY(transmit("root only"));
@@ -440,18 +440,18 @@ private slots:
         ServerTestClient& l = f.join(QStringLiteral("Listener"));
         ServerTestClient& s = f.join(QStringLiteral("Speaker"));
         QVERIFY(l.openVoice() && s.openVoice());
-        s.sendDatagram("CMDBOL");
+        s.sendDatagram(BuildBeginMarker());
         QTRY_COMPARE_WITH_TIMEOUT(f.server->users().at(1)->SlotSpeaker[0], 2, 5000);
         s.sendDatagram("voice");
         QVERIFY(waitSlot(l, 0, 1));
         s.send(MessageWriter(msgTalkTargetOff).Int(tagUser, 2).Int(tagChannelIndex, 0));
         QTRY_VERIFY_WITH_TIMEOUT(!f.server->users().at(2)->Talks.get(0), 5000);
-        s.sendDatagram(endMarker(1));
+        s.sendDatagram(BuildEndMarker(1));
         QVERIFY(waitSlot(l, 0, 2));
-        QCOMPARE(l.slot[0].last(), endMarker(1));
+        QCOMPARE(l.slot[0].last(), BuildEndMarker(1));
         QTRY_COMPARE_WITH_TIMEOUT(f.server->users().at(1)->SlotSpeaker[0], 0, 5000);
         // Voice after it, with nobody hearing, goes nowhere.
-        s.sendDatagram("CMDBOL");
+        s.sendDatagram(BuildBeginMarker());
         s.sendDatagram("unheard");
         QTest::qWait(100);
         QCOMPARE(l.slot[0].size(), qsizetype(2));
@@ -471,7 +471,7 @@ private slots:
         ServerTestClient& l = f.join(QStringLiteral("L"));
         ServerTestClient& s = f.join(QStringLiteral("S"));
         QVERIFY(l.openVoice() && s.openVoice());
-        s.sendDatagram("CMDBOL");
+        s.sendDatagram(BuildBeginMarker());
         const TsUser& lu = *f.server->users().at(1);
         QTRY_COMPARE_WITH_TIMEOUT(lu.SlotSpeaker[0], 2, 5000);
         if (dropped)
@@ -484,7 +484,7 @@ private slots:
         QCOMPARE(next.index, 2);
         QVERIFY(next.openVoice());
         next.sendDatagram("unannounced");
-        next.sendDatagram("CMDBOL");
+        next.sendDatagram(BuildBeginMarker());
         QTRY_COMPARE_WITH_TIMEOUT(lu.SlotSpeaker[0], 2, 5000);
         next.sendDatagram("announced");
         QVERIFY(waitSlot(l, 0, 1));
@@ -499,14 +499,14 @@ private slots:
         QVERIFY(l.openVoice() && s.openVoice());
         QSignalSpy loss(f.server.get(), &ServerRole::lossAnnounced);
         // Before the first start marker nothing counts as lost.
-        s.sendDatagram(endMarker(10));
-        s.sendDatagram("CMDBOL");
+        s.sendDatagram(BuildEndMarker(10));
+        s.sendDatagram(BuildBeginMarker());
         QTRY_COMPARE_WITH_TIMEOUT(f.server->users().at(1)->SlotSpeaker[0], 2, 5000);
         for (int i = 0; i < 47; ++i) {
             s.sendDatagram(QByteArray("v") + QByteArray::number(i));
             QVERIFY(waitSlot(l, 0, i + 1)); // paced: the voice port's buffer is small
         }
-        s.sendDatagram(endMarker(50));
+        s.sendDatagram(BuildEndMarker(50));
         const Received* m = l.waitFor(msgPacketLoss);
         QVERIFY(m);
         QCOMPARE(m->i(tagUser), 2);
@@ -514,13 +514,13 @@ private slots:
         QVERIFY(s.waitFor(msgPacketLoss));
         QCOMPARE(loss.size(), 1);
         // Fewer reported than received changes nothing.
-        s.sendDatagram("CMDBOL");
+        s.sendDatagram(BuildBeginMarker());
         QTest::qWait(20);
         for (int i = 0; i < 3; ++i) {
             s.sendDatagram("w");
             QVERIFY(waitSlot(l, 0, 48 + i + 1));
         }
-        s.sendDatagram(endMarker(2));
+        s.sendDatagram(BuildEndMarker(2));
         QVERIFY(waitSlot(l, 0, 52));
         QTest::qWait(50);
         QCOMPARE(loss.size(), 1);
@@ -536,14 +536,14 @@ private slots:
         ServerTestClient& l = f.join(QStringLiteral("L"));
         ServerTestClient& s = f.join(QStringLiteral("S"));
         QVERIFY(l.openVoice() && s.openVoice());
-        s.sendDatagram("CMDBOL");
+        s.sendDatagram(BuildBeginMarker());
         QTRY_COMPARE_WITH_TIMEOUT(f.server->users().at(1)->SlotSpeaker[0], 2, 5000);
         QSignalSpy loss(f.server.get(), &ServerRole::lossAnnounced);
         // Half a second of the largest voice-activated datagrams, all sent before the server
         // reads any (it runs on this thread).
         constexpr int burst = 30;
         for (int i = 0; i < burst; ++i) s.sendDatagram(QByteArray(406, char('a' + i % 26)));
-        s.sendDatagram(endMarker(burst));
+        s.sendDatagram(BuildEndMarker(burst));
         QVERIFY(waitSlot(l, 0, burst + 1));
         QCOMPARE(f.server->users().at(2)->Lost, 0);
         QCOMPARE(loss.size(), 0);
@@ -557,7 +557,7 @@ private slots:
         ServerTestClient& l = f.join(QStringLiteral("L"));
         ServerTestClient& s = f.join(QStringLiteral("S"));
         QVERIFY(l.openVoice() && s.openVoice());
-        s.sendDatagram("CMDBOL");
+        s.sendDatagram(BuildBeginMarker());
         const TsUser& su = *f.server->users().at(2);
         QTRY_COMPARE_WITH_TIMEOUT(f.server->users().at(1)->SlotSpeaker[0], 2, 5000);
         // Paced in steps the voice port's buffer holds; the clock stands still meanwhile.
@@ -758,8 +758,8 @@ private slots:
         QUdpSocket intruder;
         QVERIFY(intruder.bind(QHostAddress(QStringLiteral("127.0.0.9")), 0));
         const quint16 port = f.ports.serverUdpPort(2);
-        intruder.writeDatagram("CMDBOL", QHostAddress::LocalHost, port);
-        s.sendDatagram("CMDBOL");
+        intruder.writeDatagram(BuildBeginMarker(), QHostAddress::LocalHost, port);
+        s.sendDatagram(BuildBeginMarker());
         QTRY_COMPARE_WITH_TIMEOUT(f.server->users().at(1)->SlotSpeaker[0], 2, 5000);
         QCOMPARE(f.server->users().at(1)->SlotSpeaker[1], 0); // the intruder's start gave nothing
         intruder.writeDatagram("forged", QHostAddress::LocalHost, port);
@@ -919,7 +919,7 @@ private slots:
         QVERIFY(hu.Listens.get(kMaxTableIndex - 2) && vu.Talks.get(1021) && !vu.Talks.get(kMaxTableIndex));
         QCOMPARE(vu.Channel, 0);
         // Hearing still follows the flags: both talk and listen in the root.
-        h.sendDatagram("CMDBOL");
+        h.sendDatagram(BuildBeginMarker());
         QTRY_COMPARE_WITH_TIMEOUT(vu.SlotSpeaker[0], 1, 5000);
         h.sendDatagram("through");
         QVERIFY(waitSlot(v, 0, 1));
@@ -933,7 +933,7 @@ private slots:
         ServerTestClient& l = f.join(QStringLiteral("L"));
         ServerTestClient& s = f.join(QStringLiteral("S"));
         QVERIFY(l.openVoice() && s.openVoice());
-        s.sendDatagram("CMDBOL");
+        s.sendDatagram(BuildBeginMarker());
         QTRY_COMPARE_WITH_TIMEOUT(f.server->users().at(1)->SlotSpeaker[0], 2, 5000);
         const TsUser& su = *f.server->users().at(2);
         QCOMPARE(su.Received, 0);
@@ -1176,7 +1176,7 @@ private slots:
         QCOMPARE(f.server->ServerChannelCount(), 0);
         QCOMPARE(a.codes().count(msgRemoveChannel), 0); // no such channels, nothing announced
         // Hearing still works for a user whose arrays reach the bound.
-        a.sendDatagram("CMDBOL");
+        a.sendDatagram(BuildBeginMarker());
         a.sendDatagram("still fine");
         QTest::qWait(50);
         QVERIFY(a.connected());

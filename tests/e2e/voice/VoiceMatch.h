@@ -4,6 +4,7 @@
 // the server to lose, hold back or reorder that speaker's datagrams.
 
 #include "audio/WavIo.h"
+#include "core/Datagram.h"
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
@@ -179,12 +180,9 @@ private:
     void forward(const QNetworkDatagram& d, quint16 target) {
         if (!d.isValid() || !d.senderAddress().isEqual(speaker_, QHostAddress::TolerantConversion)) return;
         const QByteArray data = d.data();
-        if (data.startsWith("CMDEOL") && data.size() >= 10) {
-            const auto* p = reinterpret_cast<const uchar*>(data.constData() + 6);
-            endCounts << static_cast<int>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                                          uint32_t(p[3]) << 24);
-        }
-        const int delay = verdict_(data.startsWith("CMD") ? 0 : ++voiceSeen);
+        const DatagramCommand command = ParseDatagram(data);
+        if (command.hasCount) endCounts << command.count;
+        const int delay = verdict_(command.kind == DatagramCommand::Kind::Voice ? ++voiceSeen : 0);
         if (delay < 0) {
             ++dropped;
             return;
