@@ -64,10 +64,6 @@ public:
     // Blocks concealed, underruns and the rest, summed over the three slots.
     JitterStats jitterStats() const;
 
-    // Chain 1's output reports its start and its closing.
-    void ChainOneStarted() { gChainOneStarted = true; }
-    void ChainOneClosed() { gChainOneStarted = false; }
-
     const ReceiveBuffer& buffer(int chain) const { return buffers_[static_cast<size_t>(chain)]; }
     // Empties every receive buffer (a new connection starts clean).
     void clear();

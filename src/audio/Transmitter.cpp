@@ -21,19 +21,6 @@ int64_t VoxTrigger(int32_t voxMin, int32_t voxMax, int32_t p) {
     return std::max(VoxThreshold(voxMin, voxMax, p), floor);
 }
 
-int16_t SignedPeak(const int16_t* samples, qsizetype count) {
-    int16_t peak = 0;
-    int magnitude = 0;
-    for (qsizetype i = 0; i < count; ++i) {
-        const int m = std::abs(static_cast<int>(samples[i]));
-        if (m > magnitude) {
-            magnitude = m;
-            peak = samples[i];
-        }
-    }
-    return peak;
-}
-
 Transmitter::Transmitter(TransmitState& state, ITransmitLink& link, IConnectionState& connection, IPushToTalk& ptt,
                          ICommandTable* commands)
     : state_(state), link_(link), connection_(connection), ptt_(ptt), commands_(commands) {}

@@ -26,9 +26,6 @@ int64_t VoxThreshold(int32_t voxMin, int32_t voxMax, int32_t p);
 // side is the larger one, and so for every symmetric range, the two agree.
 int64_t VoxTrigger(int32_t voxMin, int32_t voxMax, int32_t p);
 
-// The signed sample of greatest magnitude; the first one wins a tie; 0 for no samples.
-int16_t SignedPeak(const int16_t* samples, qsizetype count);
-
 class Transmitter {
 public:
     Transmitter(TransmitState& state, ITransmitLink& link, IConnectionState& connection, IPushToTalk& ptt,

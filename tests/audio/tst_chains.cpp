@@ -1,5 +1,6 @@
 // The chains of a connection over the file backend: codec choice, buffer sizes, the output
 // fallbacks and their messages, the capture rate fallback, default devices, chain events.
+#include "FaultyCodecs.h"
 #include "audio/AudioChains.h"
 #include "audio/DeviceLists.h"
 #include "audio/WavIo.h"
@@ -28,7 +29,8 @@ struct Fixture {
     }
     QTemporaryDir dir;
     std::unique_ptr<AudioSystem> system;
-    CodecManager codecs;
+    test::FaultyCodecs faults;
+    CodecManager codecs{faults};
     Options options;
     RecordingMessages messages;
     AudioChains chains;
@@ -70,7 +72,7 @@ private slots:
         f.options.RDirectX = directX;
         f.options.RWave = !directX;
         f.options.CPCMConvert = convert;
-        f.codecs.setSuggestionBroken(suggestionBroken);
+        f.faults.suggestionBroken = suggestionBroken;
         f.chains.OpenPlayback(level);
         QCOMPARE(f.messages.shown, QStringList());
         QCOMPARE(f.chains.gCodecBytesPerSec, perSec);
@@ -146,7 +148,7 @@ private slots:
     void noAcm()
     {
         Fixture f;
-        f.codecs.setUsable(false);
+        f.faults.unusable = true;
         f.chains.OpenPlayback(3);
         QCOMPARE(f.messages.shown, QStringList{AudioChains::MsgNoAcm});
         QVERIFY(!f.chains.ChainOutput(1)->isOpen());
@@ -155,7 +157,7 @@ private slots:
     void startAudioCodecMissing()
     {
         Fixture f;
-        f.codecs.setMissing(WaveFormat::TagGsm610, true);
+        f.faults.missing.insert(WaveFormat::TagGsm610);
         f.chains.StartAudio(3);
         QCOMPARE(f.messages.shown, QStringList{AudioChains::MsgNoCodec});
         QVERIFY(!f.chains.CaptureComponent()->isOpen());

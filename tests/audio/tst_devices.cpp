@@ -1,5 +1,6 @@
 // Real devices through the private PulseAudio server: a tone played on each output variant
 // comes back through the capture path (the null sink's monitor, remapped to a mono source).
+#include "FaultyCodecs.h"
 #include "audio/AudioChains.h"
 #include "audio/BlockCoder.h"
 #include "audio/DeviceLists.h"
@@ -76,7 +77,8 @@ private slots:
         QFETCH(bool, convert);
         QFETCH(bool, captureDirectX);
         auto system = AudioSystem::real();
-        CodecManager codecs;
+        test::FaultyCodecs faults;
+        CodecManager codecs(faults);
         Options options;
         options.RDirectX = directX;
         options.RWave = !directX;
@@ -85,8 +87,7 @@ private slots:
         NoMessages messages;
         AudioChains chains(*system, codecs, options, messages);
         // DirectX direct only works with PCM: take the plain-PCM connection for that row.
-        if (directX && !convert)
-            codecs.setSuggestionBroken(true);
+        if (directX && !convert) faults.suggestionBroken = true;
         chains.OpenPlayback(3);
         QCOMPARE(messages.shown, QStringList());
 

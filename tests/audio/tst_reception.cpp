@@ -30,11 +30,11 @@ public:
         if (c.queued.empty()) {
             c.playing = false;
             ++c.failedStarts;
-            if (chain == 0) reception_.ChainOneClosed();
+            if (chain == 0) reception_.gChainOneStarted = false;
             return false;
         }
         c.playing = true;
-        if (chain == 0) reception_.ChainOneStarted();
+        if (chain == 0) reception_.gChainOneStarted = true;
         return true;
     }
     // One buffer finishes playing.
@@ -53,7 +53,7 @@ public:
     void close(int chain) {
         chains_[chain].playing = false;
         chains_[chain].queued.clear();
-        if (chain == 0) reception_.ChainOneClosed();
+        if (chain == 0) reception_.gChainOneStarted = false;
     }
 
     struct Chain {

@@ -1,6 +1,7 @@
 // The capture handler over block levels, with the voice-activated path and a recording link.
 
 #include "RecordingLink.h"
+#include "audio/MMVox.h"
 #include "audio/Transmitter.h"
 
 #include <QtTest>
@@ -218,13 +219,15 @@ void TestTransmitter::mutedWithOpenTransmission() {
 }
 
 void TestTransmitter::signedPeak() {
+    // The level the capture handler learns from is the tap's: the signed sample of greatest
+    // magnitude, the first one on a tie.
     const int16_t a[] = {100, -9000, 8999, 9000};
-    QCOMPARE(SignedPeak(a, 4), int16_t(-9000));
+    QCOMPARE(audio::MMVox::peak(a, 4), -9000);
     const int16_t b[] = {9000, -9000};
-    QCOMPARE(SignedPeak(b, 2), int16_t(9000));
+    QCOMPARE(audio::MMVox::peak(b, 2), 9000);
     const int16_t c[] = {-32768, 32767};
-    QCOMPARE(SignedPeak(c, 2), int16_t(-32768));
-    QCOMPARE(SignedPeak(a, 0), int16_t(0));
+    QCOMPARE(audio::MMVox::peak(c, 2), -32768);
+    QCOMPARE(audio::MMVox::peak(a, 0), 0);
 }
 
 QTEST_GUILESS_MAIN(TestTransmitter)
