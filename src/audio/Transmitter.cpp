@@ -30,8 +30,8 @@ void Transmitter::DSPInterfaceInBufferReady(const QByteArray& block, int32_t tap
 
     const int32_t level = tapLevel;
     if (std::abs(static_cast<int64_t>(level)) < 32767) {
-        if (level < gVoxMin) gVoxMin = level;
-        if (level > gVoxMax) gVoxMax = level;
+        if (level < gVoxRange.gVoxMin) gVoxRange.gVoxMin = level;
+        if (level > gVoxRange.gVoxMax) gVoxRange.gVoxMax = level;
     }
 
     KeyboardState keyboard{};
@@ -44,7 +44,7 @@ void Transmitter::DSPInterfaceInBufferReady(const QByteArray& block, int32_t tap
         ptt_.TickTalkTail();
     } else {
         const int32_t p = voxLevel_ ? *voxLevel_ : 10;
-        if (static_cast<int64_t>(level) > VoxTrigger(gVoxMin, gVoxMax, p)) {
+        if (static_cast<int64_t>(level) > VoxTrigger(gVoxRange.gVoxMin, gVoxRange.gVoxMax, p)) {
             state_.gTalkTail = 30;
             state_.gVoxTalking = true;
         } else {

@@ -4,15 +4,12 @@
 // transmission with its markers and talk-state messages. Main thread only.
 
 #include "audio/TransmitInterfaces.h"
+#include "audio/VoxRange.h"
 
 #include <QByteArray>
 #include <cstdint>
 
 namespace korvel {
-
-// Stored bounds of 0 mean "never learned"; start-up turns them into these.
-inline constexpr int32_t kVoxMinSentinel = 32767;
-inline constexpr int32_t kVoxMaxSentinel = -32767;
 
 // Voice-activation threshold for the learned bounds and the sensitivity bar position p
 // (0..100), evaluated in extended precision and truncated toward zero.
@@ -46,9 +43,8 @@ public:
         gVoxPending.clear();
     }
 
-    // Learned calibration, persisted by the main window's settings.
-    int32_t gVoxMin = kVoxMinSentinel;
-    int32_t gVoxMax = kVoxMaxSentinel;
+    // Learned calibration; the main window's settings save it from here.
+    VoxRange gVoxRange;
     QByteArray gVoxPending;    // lead-in of voice activation, at most a quarter second
     bool gTransmitting = false;
     int32_t gSentCount = 0;

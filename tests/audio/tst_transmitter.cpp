@@ -40,8 +40,8 @@ struct VoxRig {
 
     VoxRig(int32_t min, int32_t max, int32_t codecBytesPerSec = 1625) {
         state.gPushToTalk = false;
-        tx.gVoxMin = min;
-        tx.gVoxMax = max;
+        tx.gVoxRange.gVoxMin = min;
+        tx.gVoxRange.gVoxMax = max;
         tx.setCodecBytesPerSec(codecBytesPerSec);
         tx.setVoxLevelSource(&voxLevel);
     }
@@ -149,13 +149,13 @@ void TestTransmitter::barAtHundred() {
     for (int level : {20000, 19999, -20000, -32768, 0}) rig.feed(level);
     rig.feed(0);
     QCOMPARE(rig.link.log, QStringList());
-    QCOMPARE(rig.tx.gVoxMax, 20000);
-    QCOMPARE(rig.tx.gVoxMin, -20000);
+    QCOMPARE(rig.tx.gVoxRange.gVoxMax, 20000);
+    QCOMPARE(rig.tx.gVoxRange.gVoxMin, -20000);
     // Only a full-scale positive block, which is never learned, gets past the learned maximum.
     rig.feed(32767);
     rig.feed(0);
     QVERIFY(rig.perBlock.last().startsWith(QLatin1String("BOL START")));
-    QCOMPARE(rig.tx.gVoxMax, 20000);
+    QCOMPARE(rig.tx.gVoxRange.gVoxMax, 20000);
 }
 
 void TestTransmitter::firstStartSentinels() {
@@ -163,19 +163,20 @@ void TestTransmitter::firstStartSentinels() {
     {
         VoxRig rig(kVoxMinSentinel, kVoxMaxSentinel);
         rig.tx.DSPInterfaceInBufferReady(QByteArray(65, 'a'), 1234);
-        QCOMPARE(rig.tx.gVoxMin, 1234);
-        QCOMPARE(rig.tx.gVoxMax, 1234);
-        QCOMPARE(VoxThreshold(rig.tx.gVoxMin, rig.tx.gVoxMax, rig.voxLevel), qint64(2344));
+        QCOMPARE(rig.tx.gVoxRange.gVoxMin, 1234);
+        QCOMPARE(rig.tx.gVoxRange.gVoxMax, 1234);
+        QCOMPARE(VoxThreshold(rig.tx.gVoxRange.gVoxMin, rig.tx.gVoxRange.gVoxMax, rig.voxLevel),
+                 qint64(2344));
         QCOMPARE(rig.link.log, QStringList());
     }
     // On a real start the tap reports 0 before it has measured anything, and that 0 is learned.
     {
         VoxRig rig(kVoxMinSentinel, kVoxMaxSentinel);
         rig.feed(5000);
-        QCOMPARE(rig.tx.gVoxMin, 0);
-        QCOMPARE(rig.tx.gVoxMax, 0);
+        QCOMPARE(rig.tx.gVoxRange.gVoxMin, 0);
+        QCOMPARE(rig.tx.gVoxRange.gVoxMax, 0);
         rig.feed(0);
-        QCOMPARE(rig.tx.gVoxMax, 5000);
+        QCOMPARE(rig.tx.gVoxRange.gVoxMax, 5000);
         QCOMPARE(rig.link.log, QStringList());
     }
 }
@@ -207,7 +208,7 @@ void TestTransmitter::mutedWithOpenTransmission() {
     // Muted: nothing at all, not even the end marker, and nothing learned or counted.
     QCOMPARE(rig.perBlock.mid(3).join(QString()), QString());
     QCOMPARE(rig.tx.gTransmitting, true);
-    QCOMPARE(rig.tx.gVoxMax, 20000);
+    QCOMPARE(rig.tx.gVoxRange.gVoxMax, 20000);
     QCOMPARE(rig.state.gTalkTail, 28);
     rig.connection.muted = false;
     rig.feed(0);

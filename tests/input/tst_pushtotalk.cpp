@@ -28,8 +28,8 @@ struct Rig {
 
     Rig() {
         options.gKey1 = kKey;
-        tx.gVoxMin = -20000;
-        tx.gVoxMax = 20000;
+        tx.gVoxRange.gVoxMin = -20000;
+        tx.gVoxRange.gVoxMax = 20000;
         tx.setCodecBytesPerSec(1625);
         tx.setVoxLevelSource(&options.TVoxLevel);
         ptt.ApplyTransmitMode();
