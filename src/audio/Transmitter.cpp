@@ -21,9 +21,9 @@ int64_t VoxTrigger(int32_t voxMin, int32_t voxMax, int32_t p) {
     return std::max(VoxThreshold(voxMin, voxMax, p), floor);
 }
 
-Transmitter::Transmitter(TransmitState& state, ITransmitLink& link, IConnectionState& connection, IPushToTalk& ptt,
-                         ICommandTable* commands)
-    : state_(state), link_(link), connection_(connection), ptt_(ptt), commands_(commands) {}
+Transmitter::Transmitter(TransmitState& state, const VoiceState& voice, ITransmitLink& link,
+                         IConnectionState& connection, IPushToTalk& ptt, ICommandTable* commands)
+    : state_(state), voice_(voice), link_(link), connection_(connection), ptt_(ptt), commands_(commands) {}
 
 void Transmitter::DSPInterfaceInBufferReady(const QByteArray& block, int32_t tapLevel) {
     if (connection_.SelfMuted()) return;
@@ -51,7 +51,7 @@ void Transmitter::DSPInterfaceInBufferReady(const QByteArray& block, int32_t tap
             state_.gVoxTalking = false;
         }
         gVoxPending.append(block);
-        if (gVoxPending.size() > codecBytesPerSec_ / 4) gVoxPending.remove(0, block.size());
+        if (gVoxPending.size() > voice_.gCodecBytesPerSec / 4) gVoxPending.remove(0, block.size());
         // The tail falls through silence for as long as the connection lasts; stop at the
         // bottom instead of wrapping round to a huge positive tail.
         if (state_.gTalkTail > std::numeric_limits<int32_t>::min()) state_.gTalkTail -= 1;

@@ -4,6 +4,7 @@
 // transmission with its markers and talk-state messages. Main thread only.
 
 #include "audio/TransmitInterfaces.h"
+#include "audio/VoiceState.h"
 #include "audio/VoxRange.h"
 
 #include <QByteArray>
@@ -25,14 +26,14 @@ int64_t VoxTrigger(int32_t voxMin, int32_t voxMax, int32_t p);
 
 class Transmitter {
 public:
-    Transmitter(TransmitState& state, ITransmitLink& link, IConnectionState& connection, IPushToTalk& ptt,
-                ICommandTable* commands = nullptr);
+    // The codec rate is read from voice as it is now; it must outlive this.
+    Transmitter(TransmitState& state, const VoiceState& voice, ITransmitLink& link,
+                IConnectionState& connection, IPushToTalk& ptt, ICommandTable* commands = nullptr);
 
     // The block's encoded bytes, and the level the tap reports now (the previous block's).
     // The sensitivity bar is read through the pointer at every block.
     void DSPInterfaceInBufferReady(const QByteArray& block, int32_t tapLevel);
 
-    void setCodecBytesPerSec(int32_t bytesPerSec) { codecBytesPerSec_ = bytesPerSec; }
     void setVoxLevelSource(const int32_t* voxLevel) { voxLevel_ = voxLevel; }
     void setCommandTable(ICommandTable* commands) { commands_ = commands; }
     // Forgets a transmission a dropped link left open, so the next connection's first
@@ -51,12 +52,12 @@ public:
 
 private:
     TransmitState& state_;
+    const VoiceState& voice_;
     ITransmitLink& link_;
     IConnectionState& connection_;
     IPushToTalk& ptt_;
     ICommandTable* commands_;
     const int32_t* voxLevel_ = nullptr;
-    int32_t codecBytesPerSec_ = 0;
 };
 
 } // namespace korvel

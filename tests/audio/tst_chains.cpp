@@ -22,17 +22,17 @@ struct RecordingMessages : IMessages {
 
 struct Fixture {
     explicit Fixture(const QString& extra = {}, const QString& dirOverride = {})
-        : system(AudioSystem::files(QStringLiteral("file:") + (dirOverride.isEmpty() ? dir.path() : dirOverride)
-                                    + QStringLiteral(",fast") + extra))
-        , chains(*system, codecs, options, messages)
-    {
-    }
+        : system(AudioSystem::files(QStringLiteral("file:") +
+                                    (dirOverride.isEmpty() ? dir.path() : dirOverride) +
+                                    QStringLiteral(",fast") + extra)),
+          chains(*system, codecs, options, messages, voice) {}
     QTemporaryDir dir;
     std::unique_ptr<AudioSystem> system;
     test::FaultyCodecs faults;
     CodecManager codecs{faults};
     Options options;
     RecordingMessages messages;
+    VoiceState voice;
     AudioChains chains;
 };
 } // namespace
@@ -75,20 +75,20 @@ private slots:
         f.faults.suggestionBroken = suggestionBroken;
         f.chains.OpenPlayback(level);
         QCOMPARE(f.messages.shown, QStringList());
-        QCOMPARE(f.chains.gCodecBytesPerSec, perSec);
+        QCOMPARE(f.voice.gCodecBytesPerSec, perSec);
         QCOMPARE(f.chains.codecFormat.isPcm(), suggestionBroken);
         for (int k = 1; k <= 3; ++k)
             QCOMPARE(f.chains.ChainOutput(k)->bufferSize(), outBuffer);
         QCOMPARE(f.chains.CaptureComponent()->bufferSize(), capture);
         QVERIFY(f.chains.RDirectXEnabled && f.chains.RWaveEnabled);
         // The test start of chain 1 reported its start; its stop left the flag set.
-        QVERIFY(f.chains.gChainOneStarted);
+        QVERIFY(f.voice.gChainOneStarted);
         QVERIFY(f.chains.ChainOutput(1)->isOpen());
         // Open, the GSM output cuts its buffer to whole blocks.
         if (level == 3 && !directX && !convert && !suggestionBroken)
             QCOMPARE(f.chains.ChainOutput(1)->effectiveBufferSize(), 65);
         f.chains.StopAudio();
-        QVERIFY(!f.chains.gChainOneStarted);
+        QVERIFY(!f.voice.gChainOneStarted);
     }
 
     void allVariantsFail_data()
@@ -134,7 +134,7 @@ private slots:
                 chains->StopAudio();
             }
         } messages;
-        AudioChains chains(*f.system, f.codecs, f.options, messages);
+        AudioChains chains(*f.system, f.codecs, f.options, messages, f.voice);
         messages.chains = &chains;
         chains.setVoicePorts(&ports);
         chains.StartAudio(3);
@@ -417,7 +417,7 @@ private slots:
         f.options.gPlay = -1;
         f.chains.OpenPlayback(1);
         QCOMPARE(f.chains.ChainOutput(1)->device(), -1);
-        QVERIFY(f.chains.gChainOneStarted);
+        QVERIFY(f.voice.gChainOneStarted);
     }
 };
 

@@ -29,11 +29,12 @@ public:
 // as the tap measures a block only after the handler has returned.
 struct VoxRig {
     TransmitState state;
+    VoiceState voice;
     RecordingLink link;
     FixedConnection connection;
     IdlePushToTalk ptt;
     int32_t voxLevel = 10;
-    Transmitter tx{state, link, connection, ptt};
+    Transmitter tx{state, voice, link, connection, ptt};
     int32_t measured = 0;
     int block = 0;
     QStringList perBlock; // what each block sent, joined
@@ -42,7 +43,7 @@ struct VoxRig {
         state.gPushToTalk = false;
         tx.gVoxRange.gVoxMin = min;
         tx.gVoxRange.gVoxMax = max;
-        tx.setCodecBytesPerSec(codecBytesPerSec);
+        voice.gCodecBytesPerSec = codecBytesPerSec;
         tx.setVoxLevelSource(&voxLevel);
     }
     void feed(int32_t level, int blockSize = 65) {
