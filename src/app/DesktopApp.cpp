@@ -50,7 +50,8 @@ DesktopApp::~DesktopApp() {
     FCommand.reset();
     FOptions.reset();
     optionsServices_.reset();
-    // The window saves as it goes; it keeps the learned range once the capture handler is gone.
+    // The window still saves as it goes away: it takes the learned range back from the capture
+    // handler first.
     if (FMain) FMain->setVoxRange(nullptr);
     voice_.reset();
     audioSystem_.reset();
