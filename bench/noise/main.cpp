@@ -248,10 +248,11 @@ FalseOpenings falseOpenings(const CodecManager& codecs, int level, bool suppress
     TransmitState state;
     state.gPushToTalk = false;
     Openings world;
-    Transmitter tx(state, world, world, world);
+    VoiceState voice;
+    voice.gCodecBytesPerSec = int32_t(format->avgBytesPerSec);
+    Transmitter tx(state, voice, world, world, world);
     const int32_t bar = 10;
     tx.setVoxLevelSource(&bar);
-    tx.setCodecBytesPerSec(int32_t(format->avgBytesPerSec));
     QObject::connect(&tap, &DSPInterfaceIn::BufferReady, [&](const QByteArray& b) { tx.DSPInterfaceInBufferReady(b, vox.Level()); });
     constexpr size_t kCapture = 93; // about one capture buffer of 11.6 ms
     auto feed = [&](const Pcm& pcm) {

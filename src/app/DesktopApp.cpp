@@ -50,6 +50,9 @@ DesktopApp::~DesktopApp() {
     FCommand.reset();
     FOptions.reset();
     optionsServices_.reset();
+    // The window still saves as it goes away: it takes the learned range back from the capture
+    // handler first.
+    if (FMain) FMain->setVoxRange(nullptr);
     voice_.reset();
     audioSystem_.reset();
     FMain.reset();
@@ -75,6 +78,9 @@ void DesktopApp::CreateForms() {
     // The sound devices are the system's, unless KORVEL_AUDIO names files to stand in for them.
     audioSystem_ = audio::AudioSystem::fromEnvironment();
     voice_ = std::make_unique<ClientVoice>(*audioSystem_, options_, ports_, FMain->messages(), input_);
+    // The capture handler learns the voice-activation range from the stored bounds on; the
+    // window saves it from there, so a close at any moment saves what was learned.
+    FMain->setVoxRange(&voice_->session().transmitter().gVoxRange);
     hook_ = std::make_unique<KeyboardHook>([this] { return FMain ? static_cast<unsigned long>(FMain->winId()) : 0UL; });
     voice_->pushToTalk().setHookPressed([this] { return hook_->pressed(); });
     optionsServices_ = std::make_unique<AudioOptionsServices>(*audioSystem_, voice_->chains(), options_);
@@ -115,13 +121,6 @@ void DesktopApp::wireVoice() {
     voice_->setClient(client_.get());
     connect(voice_.get(), &ClientVoice::levelChanged, FMain.get(),
             [this](int level) { FMain->MMLevel1->setValue(std::abs(level)); });
-    // The window keeps the learned range between runs; the capture handler widens it, and the
-    // window's copy follows every block so a close at any moment saves what was learned.
-    connect(voice_.get(), &ClientVoice::captureBlock, FMain.get(), [this] {
-        const Transmitter& t = voice_->session().transmitter();
-        FMain->gVoxMin = t.gVoxMin;
-        FMain->gVoxMax = t.gVoxMax;
-    });
 }
 
 bool DesktopApp::eventFilter(QObject* watched, QEvent* event) {
@@ -171,10 +170,6 @@ bool DesktopApp::StartUp() {
     version_ = ReadProgramVersion();
     FMain->versionText = version_.Text;
     client_->SetProgramVersion(version_.Major, version_.Minor);
-    if (FMain->gVoxMin == 0) FMain->gVoxMin = 32767;
-    if (FMain->gVoxMax == 0) FMain->gVoxMax = -32767;
-    voice_->session().transmitter().gVoxMin = FMain->gVoxMin;
-    voice_->session().transmitter().gVoxMax = FMain->gVoxMax;
     // The recording tweak and the device threads' priority, read once for the whole run.
     voice_->chains().ApplyCaptureTweak();
 

@@ -8,13 +8,9 @@ namespace korvel::audio {
 Q_LOGGING_CATEGORY(lcAudio, "korvel.audio", QtWarningMsg)
 
 AudioChains::AudioChains(AudioSystem& system, CodecManager& codecs, Options& options, IMessages& messages,
-                         QObject* parent)
-    : QObject(parent)
-    , system_(system)
-    , codecs_(codecs)
-    , options_(options)
-    , messages_(messages)
-{
+                         VoiceState& voice, QObject* parent)
+    : QObject(parent), system_(system), codecs_(codecs), options_(options), messages_(messages),
+      voice_(voice) {
     waveIn_ = std::make_unique<AudioInput>(QStringLiteral("WaveIn"), DeviceKind::Wave, system_);
     dsWaveIn_ = std::make_unique<AudioInput>(QStringLiteral("DSWaveIn"), DeviceKind::DirectSound, system_);
     for (int k = 0; k < 3; ++k) {
@@ -31,15 +27,15 @@ AudioChains::AudioChains(AudioSystem& system, CodecManager& codecs, Options& opt
     for (auto& src : dspOut_) {
         src.setLoader([this](uint8_t* data, int capacity, int& filled, bool& more) {
             more = false;
-            filled = gChainOneStarted ? 0 : std::clamp(gCodecBytesPerSec / 2, 0, capacity);
+            filled = voice_.gChainOneStarted ? 0 : std::clamp(voice_.gCodecBytesPerSec / 2, 0, capacity);
             std::fill_n(data, filled, uint8_t(0));
         });
     }
 
     // Only chain 1 reports its start and close (WaveOut1Start/DSWaveOut1Start, ...Close).
     for (AudioOutput* out : {waveOut_[0].get(), dsWaveOut_[0].get()}) {
-        connect(out, &AudioOutput::Started, this, [this] { gChainOneStarted = true; });
-        connect(out, &AudioOutput::Closed, this, [this] { gChainOneStarted = false; });
+        connect(out, &AudioOutput::Started, this, [this] { voice_.gChainOneStarted = true; });
+        connect(out, &AudioOutput::Closed, this, [this] { voice_.gChainOneStarted = false; });
     }
     for (AudioOutput* out : {waveOutA_.get(), dsWaveOutA_.get()})
         connect(out, &AudioOutput::Stopped, this, [this, out] { eventSoundStopped(out); });
@@ -62,7 +58,7 @@ void AudioChains::OpenPlayback(int level)
 {
     gOutputDirectSound = options_.RDirectX;
     gCaptureDirectSound = options_.CDSWaveIn;
-    gChainOneStarted = false;
+    voice_.gChainOneStarted = false;
 
     if (!codecs_.usable()) {
         messages_.Inform(MsgNoAcm);
@@ -74,7 +70,7 @@ void AudioChains::OpenPlayback(int level)
 
     RDirectXEnabled = true;
     RWaveEnabled = true;
-    gCodecBytesPerSec = static_cast<int32_t>(codecFormat.avgBytesPerSec);
+    voice_.gCodecBytesPerSec = static_cast<int32_t>(codecFormat.avgBytesPerSec);
 
     const bool ds = gOutputDirectSound;
     const bool convert = options_.CPCMConvert;
@@ -121,7 +117,7 @@ bool AudioChains::tryVariant(bool ds, bool decoder)
     }
 
     // (d) buffer sizes
-    const int outSize = decoder ? 16000 / 20 : gCodecBytesPerSec / 20;
+    const int outSize = decoder ? 16000 / 20 : voice_.gCodecBytesPerSec / 20;
     for (int k = 0; k < 3; ++k) {
         AudioOutput* out = ds ? dsWaveOut_[k].get() : waveOut_[k].get();
         if (!out->setBufferSize(outSize))

@@ -22,6 +22,7 @@
 #include "audio/MMVox.h"
 #include "audio/PCMConverter.h"
 #include "audio/VoicePorts.h"
+#include "audio/VoiceState.h"
 #include "audio/Volume.h"
 #include "audio/WaveFile.h"
 #include "core/ClientInterfaces.h"
@@ -49,8 +50,9 @@ public:
     // themselves a block or so ahead, so the device needs little more than that.
     static constexpr int LowLatencyDeviceMs = 80;
 
+    // The chains set voice's codec rate and chain-one flag; it must outlive them.
     AudioChains(AudioSystem& system, CodecManager& codecs, Options& options, IMessages& messages,
-                QObject* parent = nullptr);
+                VoiceState& voice, QObject* parent = nullptr);
     ~AudioChains() override;
 
     void setVoicePorts(VoicePorts* ports) { ports_ = ports; }
@@ -68,10 +70,8 @@ public:
 
     // Audio state of the connection.
     WaveFormat codecFormat = WaveFormat::referencePcm();
-    int32_t gCodecBytesPerSec = 16000;
     bool gOutputDirectSound = true;
     bool gCaptureDirectSound = false;
-    bool gChainOneStarted = false;
     // Enabled state of the RDirectX / RWave radio buttons (a failed output method is disabled
     // until the next OpenPlayback).
     bool RDirectXEnabled = true;
@@ -107,6 +107,7 @@ private:
     CodecManager& codecs_;
     Options& options_;
     IMessages& messages_;
+    VoiceState& voice_;
     VoicePorts* ports_ = nullptr;
     uint64_t stops_ = 0; // StopAudio calls, so StartAudio can tell one happened while it waited
 

@@ -4,6 +4,7 @@
 // receive handlers and the buffer loads are both events of the main loop.
 
 #include "audio/JitterBuffer.h"
+#include "audio/VoiceState.h"
 
 #include <QByteArray>
 #include <array>
@@ -34,7 +35,9 @@ using CodecFactory = std::function<std::unique_ptr<audio::AudioCodec>()>;
 
 class Reception {
 public:
-    explicit Reception(IPlaybackChains* chains = nullptr) : chains_(chains) {}
+    // The codec rate and chain 1's flag are read from voice as they are now; it must outlive this.
+    explicit Reception(const VoiceState& voice, IPlaybackChains* chains = nullptr)
+        : voice_(voice), chains_(chains) {}
 
     void setChains(IPlaybackChains* chains) { chains_ = chains; }
     // "Low-latency playback": read whenever a slot is quiet, so a switch takes effect at the
@@ -43,8 +46,6 @@ public:
     void setCodecFactory(const CodecFactory& factory);
     // Milliseconds on a steady clock; tests set their own.
     void setClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
-    void setCodecBytesPerSec(int32_t bytesPerSec) { codecBytesPerSec_ = bytesPerSec; }
-    int32_t codecBytesPerSec() const { return codecBytesPerSec_; }
 
     // A datagram that reached receive port `chain` (0..2).
     void DataIn(int chain, const QByteArray& datagram);
@@ -61,15 +62,9 @@ public:
     // Blocks concealed, underruns and the rest, summed over the three slots.
     JitterStats jitterStats() const;
 
-    // Chain 1's output reports its start and its closing.
-    void ChainOneStarted() { gChainOneStarted = true; }
-    void ChainOneClosed() { gChainOneStarted = false; }
-
     const ReceiveBuffer& buffer(int chain) const { return buffers_[static_cast<size_t>(chain)]; }
     // Empties every receive buffer (a new connection starts clean).
     void clear();
-
-    bool gChainOneStarted = false;
 
 private:
     bool takeMode(int chain);
@@ -82,8 +77,8 @@ private:
     std::array<bool, kReceiveSlots> lowLatencyMode_{};
     const bool* lowLatency_ = nullptr;
     std::function<int64_t()> clock_;
+    const VoiceState& voice_;
     IPlaybackChains* chains_;
-    int32_t codecBytesPerSec_ = 0;
 };
 
 } // namespace korvel

@@ -21,30 +21,17 @@ int64_t VoxTrigger(int32_t voxMin, int32_t voxMax, int32_t p) {
     return std::max(VoxThreshold(voxMin, voxMax, p), floor);
 }
 
-int16_t SignedPeak(const int16_t* samples, qsizetype count) {
-    int16_t peak = 0;
-    int magnitude = 0;
-    for (qsizetype i = 0; i < count; ++i) {
-        const int m = std::abs(static_cast<int>(samples[i]));
-        if (m > magnitude) {
-            magnitude = m;
-            peak = samples[i];
-        }
-    }
-    return peak;
-}
-
-Transmitter::Transmitter(TransmitState& state, ITransmitLink& link, IConnectionState& connection, IPushToTalk& ptt,
-                         ICommandTable* commands)
-    : state_(state), link_(link), connection_(connection), ptt_(ptt), commands_(commands) {}
+Transmitter::Transmitter(TransmitState& state, const VoiceState& voice, ITransmitLink& link,
+                         IConnectionState& connection, IPushToTalk& ptt, ICommandTable* commands)
+    : state_(state), voice_(voice), link_(link), connection_(connection), ptt_(ptt), commands_(commands) {}
 
 void Transmitter::DSPInterfaceInBufferReady(const QByteArray& block, int32_t tapLevel) {
     if (connection_.SelfMuted()) return;
 
     const int32_t level = tapLevel;
     if (std::abs(static_cast<int64_t>(level)) < 32767) {
-        if (level < gVoxMin) gVoxMin = level;
-        if (level > gVoxMax) gVoxMax = level;
+        if (level < gVoxRange.gVoxMin) gVoxRange.gVoxMin = level;
+        if (level > gVoxRange.gVoxMax) gVoxRange.gVoxMax = level;
     }
 
     KeyboardState keyboard{};
@@ -57,14 +44,14 @@ void Transmitter::DSPInterfaceInBufferReady(const QByteArray& block, int32_t tap
         ptt_.TickTalkTail();
     } else {
         const int32_t p = voxLevel_ ? *voxLevel_ : 10;
-        if (static_cast<int64_t>(level) > VoxTrigger(gVoxMin, gVoxMax, p)) {
+        if (static_cast<int64_t>(level) > VoxTrigger(gVoxRange.gVoxMin, gVoxRange.gVoxMax, p)) {
             state_.gTalkTail = 30;
             state_.gVoxTalking = true;
         } else {
             state_.gVoxTalking = false;
         }
         gVoxPending.append(block);
-        if (gVoxPending.size() > codecBytesPerSec_ / 4) gVoxPending.remove(0, block.size());
+        if (gVoxPending.size() > voice_.gCodecBytesPerSec / 4) gVoxPending.remove(0, block.size());
         // The tail falls through silence for as long as the connection lasts; stop at the
         // bottom instead of wrapping round to a huge positive tail.
         if (state_.gTalkTail > std::numeric_limits<int32_t>::min()) state_.gTalkTail -= 1;

@@ -6,28 +6,21 @@
 
 namespace korvel {
 
-VoiceSession::VoiceSession(const Options& options, const PortConfig& ports, TransmitState& state, QObject* parent)
-    : QObject(parent),
-      options_(options),
-      ports_(ports),
-      sender_(out_, [] { QCoreApplication::processEvents(); }),
-      in_(
-          [this](int chain, const QByteArray& d) {
-              emit datagramReceived(chain, d);
-              reception_.DataIn(chain, d);
-          },
-          this),
-      transmitter_(state, *this, *this, *this) {
+VoiceSession::VoiceSession(const Options& options, const PortConfig& ports, TransmitState& state,
+                           const VoiceState& voice, QObject* parent)
+    : QObject(parent), options_(options), ports_(ports),
+      sender_(out_, [] { QCoreApplication::processEvents(); }), in_(
+                                                                    [this](int chain, const QByteArray& d) {
+                                                                        emit datagramReceived(chain, d);
+                                                                        reception_.DataIn(chain, d);
+                                                                    },
+                                                                    this),
+      reception_(voice), transmitter_(state, voice, *this, *this, *this) {
     transmitter_.setVoxLevelSource(&options_.TVoxLevel);
     reception_.setLowLatencySource(&options_.CLowLatency);
 }
 
 VoiceSession::~VoiceSession() = default;
-
-void VoiceSession::setCodecBytesPerSec(int32_t bytesPerSec) {
-    transmitter_.setCodecBytesPerSec(bytesPerSec);
-    reception_.setCodecBytesPerSec(bytesPerSec);
-}
 
 QHostAddress VoiceSession::localAddress() const {
     if (client_ && !client_->BindAddress().isNull()) return client_->BindAddress();

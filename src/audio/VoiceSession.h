@@ -22,7 +22,8 @@ class ClientRole;
 class VoiceSession : public QObject, private IConnectionState, private ITransmitLink, private IPushToTalk {
     Q_OBJECT
 public:
-    VoiceSession(const Options& options, const PortConfig& ports, TransmitState& state, QObject* parent = nullptr);
+    VoiceSession(const Options& options, const PortConfig& ports, TransmitState& state,
+                 const VoiceState& voice, QObject* parent = nullptr);
     ~VoiceSession() override;
 
     // The client whose link this voice belongs to: connection values, talk-state messages and
@@ -38,8 +39,6 @@ public:
 
     // One encoded capture block and the level the tap reports now.
     void BlockReady(const QByteArray& block, int32_t tapLevel);
-
-    void setCodecBytesPerSec(int32_t bytesPerSec);
 
     Transmitter& transmitter() { return transmitter_; }
     Reception& reception() { return reception_; }

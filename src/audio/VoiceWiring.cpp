@@ -15,19 +15,14 @@ VoiceWiring::VoiceWiring(audio::AudioChains& chains, VoiceSession& session) : ch
             QObject::connect(out, &audio::AudioOutput::Stopped, &session_,
                              [this, k] { session_.reception().ChainStopped(k - 1); });
         }
-        chains_.DSPInterfaceOut(k)->setLoader([this, k](uint8_t* data, int capacity, int& filled, bool& more) {
-            // The device side keeps the chain-one flag and the codec rate; the loader reads them
-            // as they are now, since the test start of OpenPlayback pulls before StartAudio has
-            // activated the ports.
-            session_.reception().gChainOneStarted = chains_.gChainOneStarted;
-            session_.reception().setCodecBytesPerSec(chains_.gCodecBytesPerSec);
+        chains_.DSPInterfaceOut(k)->setLoader([this, k](uint8_t* data, int capacity, int& filled,
+                                                        bool& more) {
             filled = session_.reception().LoadPlaybackBuffer(k - 1, reinterpret_cast<char*>(data), capacity, more);
         });
     }
 }
 
 void VoiceWiring::ActivatePorts() {
-    session_.setCodecBytesPerSec(chains_.gCodecBytesPerSec);
     session_.reception().setCodecFactory([this] { return chains_.codecs().create(chains_.codecFormat); });
     session_.ActivatePorts();
 }

@@ -2,30 +2,17 @@
 // What the main window keeps between runs ("FMain"): the server entries, the two
 // voice-activation calibration values and its placement.
 
-#include <QList>
-#include <QString>
-#include <cstdint>
+#include "settings/MainStore.h"
 
 class QWidget;
 
 namespace korvel {
 
-struct StoredServerEntry {
-    QString address;
-    QString password;
-};
-
-struct MainStored {
-    QList<StoredServerEntry> entries;
-    int32_t gVoxMin = 0; // 0 when not stored
-    int32_t gVoxMax = 0;
-};
-
 class IMainStore {
 public:
     virtual ~IMainStore() = default;
-    virtual MainStored load() = 0;
-    virtual void save(const MainStored& values) = 0;
+    virtual forms::MainValues load() = 0;
+    virtual void save(const forms::MainValues& values) = 0;
     virtual void restorePlacement(QWidget* window) = 0;
     virtual void savePlacement(QWidget* window) = 0;
 };
@@ -34,23 +21,23 @@ public:
 // should leave no trace.
 class MemoryMainStore : public IMainStore {
 public:
-    MainStored load() override { return stored; }
-    void save(const MainStored& values) override {
+    forms::MainValues load() override { return stored; }
+    void save(const forms::MainValues& values) override {
         stored = values;
         ++saves;
     }
     void restorePlacement(QWidget*) override {}
     void savePlacement(QWidget*) override {}
 
-    MainStored stored;
+    forms::MainValues stored;
     int saves = 0;
 };
 
 // The settings store's key "FMain": server entries, calibration values and placement.
 class SettingsMainStore : public IMainStore {
 public:
-    MainStored load() override;
-    void save(const MainStored& values) override;
+    forms::MainValues load() override { return forms::MainStore::load(); }
+    void save(const forms::MainValues& values) override { forms::MainStore::save(values); }
     void restorePlacement(QWidget* window) override;
     void savePlacement(QWidget* window) override;
 };

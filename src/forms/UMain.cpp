@@ -242,20 +242,21 @@ bool TFMain::eventFilter(QObject* watched, QEvent* event) {
 // --- Settings ---------------------------------------------------------------------------
 
 void TFMain::restoreSettings() {
-    const MainStored stored = store_.load();
-    gVoxMin = stored.gVoxMin;
-    gVoxMax = stored.gVoxMax;
+    const forms::MainValues stored = store_.load();
+    *voxRange_ = VoxRange{stored.gVoxMin, stored.gVoxMax};
     const QList<TreeEntry*> old = serverEntries();
     for (qsizetype i = old.size() - 1; i >= 0; --i) deleteEntry(old[i]);
-    for (const StoredServerEntry& e : stored.entries) appendServerEntry(e.address, e.address, e.password);
+    for (const ServerEntry& e : stored.TItems)
+        appendServerEntry(e.address, e.address, e.password);
     store_.restorePlacement(this);
 }
 
 void TFMain::saveSettings() {
-    MainStored values;
-    for (TreeEntry* e : serverEntries()) values.entries.append({e->node.address, e->node.password});
-    values.gVoxMin = gVoxMin;
-    values.gVoxMax = gVoxMax;
+    forms::MainValues values;
+    for (TreeEntry* e : serverEntries())
+        values.TItems.append(ServerEntry{nullptr, e->node.address, e->node.password});
+    values.gVoxMin = voxRange_->gVoxMin;
+    values.gVoxMax = voxRange_->gVoxMax;
     store_.save(values);
     store_.savePlacement(this);
     savedSinceShown_ = true;

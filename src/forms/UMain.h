@@ -7,6 +7,7 @@
 #include "MainActions.h"
 #include "MainWindowStore.h"
 #include "Prompts.h"
+#include "audio/VoxRange.h"
 #include "core/ClientInterfaces.h"
 
 #include <QList>
@@ -84,9 +85,16 @@ public:
     // Writes the server entries, calibration values and placement to the store now.
     void saveSettings();
 
-    // The voice-activation calibration values the window keeps between runs.
-    int32_t gVoxMin = 0;
-    int32_t gVoxMax = 0;
+    // The voice-activation range the window saves with its settings. It belongs to the capture
+    // handler, which widens it; the window holds the bounds only while there is none: it hands
+    // what it loaded to the capture handler's range, and takes the bounds back (null) when the
+    // voice path goes before the window.
+    const VoxRange& voxRange() const { return *voxRange_; }
+    void setVoxRange(VoxRange* range) {
+        VoxRange* owner = range ? range : &loadedRange_;
+        *owner = *voxRange_;
+        voxRange_ = owner;
+    }
     QString versionText;
 
     // Controls named as tests and people look for them.
@@ -133,6 +141,8 @@ private:
 
     IMainActions& actions_;
     IMainStore& store_;
+    VoxRange loadedRange_;
+    VoxRange* voxRange_ = &loadedRange_;
     FormPrompt prompt_{this};
     FormMessages messages_{this};
 

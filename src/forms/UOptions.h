@@ -64,6 +64,7 @@ protected:
 
 private:
     friend class HotkeyBox;
+    // The page builders and the compact layout live in OptionsPages.cpp.
     void buildPages();
     QWidget* buildGeneral();
     QWidget* buildPreferences();

@@ -10,8 +10,9 @@ MainValues MainStore::load(const FormSettings& store) {
         v.TItems = decodeServerList(*text);
     const int32_t vmin = store.readInt(QLatin1String(kGVoxMin)).value_or(0);
     const int32_t vmax = store.readInt(QLatin1String(kGVoxMax)).value_or(0);
-    v.gVoxMin = vmin == 0 ? kVoxMinStart : vmin;
-    v.gVoxMax = vmax == 0 ? kVoxMaxStart : vmax;
+    const VoxRange range = VoxRange::fromStored(vmin, vmax);
+    v.gVoxMin = range.gVoxMin;
+    v.gVoxMax = range.gVoxMax;
     return v;
 }
 

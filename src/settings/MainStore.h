@@ -2,6 +2,7 @@
 // The main window's own values in its key "FMain": the server entries of the list and the two
 // voice-activation calibration values. Placement is FormPlacement's.
 
+#include "audio/VoxRange.h"
 #include "core/ClientInterfaces.h"
 #include "settings/FormSettings.h"
 
@@ -12,8 +13,8 @@ namespace korvel::forms {
 
 struct MainValues {
     QList<ServerEntry> TItems; // in list order; nodes are null
-    int32_t gVoxMin = 32767;
-    int32_t gVoxMax = -32767;
+    int32_t gVoxMin = kVoxMinSentinel;
+    int32_t gVoxMax = kVoxMaxSentinel;
 };
 
 class MainStore {
@@ -21,11 +22,8 @@ public:
     static constexpr const char* kTItems = "TItems";
     static constexpr const char* kGVoxMin = "gVoxMin";
     static constexpr const char* kGVoxMax = "gVoxMax";
-    // What a calibration value starts at when it was never learned (stored 0 or missing).
-    static constexpr int32_t kVoxMinStart = 32767;
-    static constexpr int32_t kVoxMaxStart = -32767;
-
-    // Reads the values of "FMain"; the start-up rule for the calibration values is applied.
+    // Reads the values of "FMain"; a calibration value stored as 0 or missing reads as never
+    // learned.
     static MainValues load(const FormSettings& store);
     static MainValues load(); // from the default store
     // Writes all three values (named values are always written).

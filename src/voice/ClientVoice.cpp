@@ -2,11 +2,10 @@
 
 namespace korvel {
 
-ClientVoice::ClientVoice(audio::AudioSystem& system, Options& options, const PortConfig& ports, IMessages& messages,
-                         IInputState& input, QObject* parent)
-    : QObject(parent),
-      chains_(system, codecs_, options, messages, this),
-      session_(options, ports, state_, this),
+ClientVoice::ClientVoice(audio::AudioSystem& system, Options& options, const PortConfig& ports,
+                         IMessages& messages, IInputState& input, QObject* parent)
+    : QObject(parent), chains_(system, codecs_, options, messages, voiceState_, this),
+      session_(options, ports, state_, voiceState_, this),
       ptt_(state_, options, input, session_.link(), session_.connection()),
       commands_(state_, session_.link()) {
     session_.setPushToTalk(&ptt_);

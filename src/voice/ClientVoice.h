@@ -56,6 +56,7 @@ public:
     PushToTalk& pushToTalk() { return ptt_; }
     CommandTable& commands() { return commands_; }
     TransmitState& transmitState() { return state_; }
+    VoiceState& voiceState() { return voiceState_; }
 
 signals:
     // The level of every capture block, 0..32767, as the main window's level meter shows it.
@@ -65,6 +66,7 @@ signals:
 
 private:
     audio::CodecManager codecs_;
+    VoiceState voiceState_;
     audio::AudioChains chains_;
     TransmitState state_;
     VoiceSession session_;

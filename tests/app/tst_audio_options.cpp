@@ -28,7 +28,8 @@ private slots:
         CodecManager codecs;
         Options options;
         NoMessages messages;
-        AudioChains chains(*system, codecs, options, messages);
+        VoiceState voice;
+        AudioChains chains(*system, codecs, options, messages, voice);
         AudioOptionsServices services(*system, chains, options);
 
         QVERIFY(services.PlayDevices(true).contains("Korvel_Null_Output"));

@@ -121,10 +121,11 @@ private slots:
         QVERIFY2(peakOf(QDir(ann->audio.path()).filePath(out)) > 4000, "Ann heard Bea");
         QVERIFY2(peakOf(QDir(bea->audio.path()).filePath(out)) > 4000, "Bea heard Ann");
 
-        // The learned level range is the window's, so it is saved with its settings.
+        // The window saves the level range the capture handler learned.
         const Transmitter& t = ann->app->voice()->session().transmitter();
-        QCOMPARE(ann->w()->gVoxMax, t.gVoxMax);
-        QVERIFY(t.gVoxMax > 8000);
+        QCOMPARE(&ann->w()->voxRange(), &t.gVoxRange);
+        QCOMPARE(ann->w()->voxRange().gVoxMax, t.gVoxRange.gVoxMax);
+        QVERIFY(t.gVoxRange.gVoxMax > 8000);
     }
 };
 

@@ -210,8 +210,8 @@ private slots:
             DesktopApp app(switches(freePortPlan()));
             app.CreateForms();
             QVERIFY(app.StartUp());
-            QCOMPARE(app.mainWindow()->gVoxMin, 32767);
-            QCOMPARE(app.mainWindow()->gVoxMax, -32767);
+            QCOMPARE(app.mainWindow()->voxRange().gVoxMin, 32767);
+            QCOMPARE(app.mainWindow()->voxRange().gVoxMax, -32767);
             app.mainWindow()->appendServerEntry(QStringLiteral("a, b"), QStringLiteral("a, b"), QStringLiteral("p w,\"x\""));
             app.mainWindow()->close();
         }
@@ -288,7 +288,7 @@ private slots:
 
         // The calibration values start-up set were saved as the window closed.
         home.enter();
-        const MainStored stored = SettingsMainStore().load();
+        const forms::MainValues stored = SettingsMainStore().load();
         QCOMPARE(stored.gVoxMin, 32767);
         QCOMPARE(stored.gVoxMax, -32767);
     }

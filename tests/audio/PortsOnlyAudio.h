@@ -11,8 +11,9 @@ class PortsOnlyAudio : public IClientAudio {
 public:
     static constexpr int32_t kBytesPerSec = 1625;
     VoiceSession* session = nullptr;
+    VoiceState voice; // the session's; set as the device side would
     void StartAudio(int32_t) override {
-        session->setCodecBytesPerSec(kBytesPerSec);
+        voice.gCodecBytesPerSec = kBytesPerSec;
         session->ActivatePorts();
     }
     void StopAudio() override { session->DeactivatePorts(); }

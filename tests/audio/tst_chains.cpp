@@ -1,5 +1,6 @@
 // The chains of a connection over the file backend: codec choice, buffer sizes, the output
 // fallbacks and their messages, the capture rate fallback, default devices, chain events.
+#include "FaultyCodecs.h"
 #include "audio/AudioChains.h"
 #include "audio/DeviceLists.h"
 #include "audio/WavIo.h"
@@ -21,16 +22,17 @@ struct RecordingMessages : IMessages {
 
 struct Fixture {
     explicit Fixture(const QString& extra = {}, const QString& dirOverride = {})
-        : system(AudioSystem::files(QStringLiteral("file:") + (dirOverride.isEmpty() ? dir.path() : dirOverride)
-                                    + QStringLiteral(",fast") + extra))
-        , chains(*system, codecs, options, messages)
-    {
-    }
+        : system(AudioSystem::files(QStringLiteral("file:") +
+                                    (dirOverride.isEmpty() ? dir.path() : dirOverride) +
+                                    QStringLiteral(",fast") + extra)),
+          chains(*system, codecs, options, messages, voice) {}
     QTemporaryDir dir;
     std::unique_ptr<AudioSystem> system;
-    CodecManager codecs;
+    test::FaultyCodecs faults;
+    CodecManager codecs{faults};
     Options options;
     RecordingMessages messages;
+    VoiceState voice;
     AudioChains chains;
 };
 } // namespace
@@ -70,23 +72,23 @@ private slots:
         f.options.RDirectX = directX;
         f.options.RWave = !directX;
         f.options.CPCMConvert = convert;
-        f.codecs.setSuggestionBroken(suggestionBroken);
+        f.faults.suggestionBroken = suggestionBroken;
         f.chains.OpenPlayback(level);
         QCOMPARE(f.messages.shown, QStringList());
-        QCOMPARE(f.chains.gCodecBytesPerSec, perSec);
+        QCOMPARE(f.voice.gCodecBytesPerSec, perSec);
         QCOMPARE(f.chains.codecFormat.isPcm(), suggestionBroken);
         for (int k = 1; k <= 3; ++k)
             QCOMPARE(f.chains.ChainOutput(k)->bufferSize(), outBuffer);
         QCOMPARE(f.chains.CaptureComponent()->bufferSize(), capture);
         QVERIFY(f.chains.RDirectXEnabled && f.chains.RWaveEnabled);
         // The test start of chain 1 reported its start; its stop left the flag set.
-        QVERIFY(f.chains.gChainOneStarted);
+        QVERIFY(f.voice.gChainOneStarted);
         QVERIFY(f.chains.ChainOutput(1)->isOpen());
         // Open, the GSM output cuts its buffer to whole blocks.
         if (level == 3 && !directX && !convert && !suggestionBroken)
             QCOMPARE(f.chains.ChainOutput(1)->effectiveBufferSize(), 65);
         f.chains.StopAudio();
-        QVERIFY(!f.chains.gChainOneStarted);
+        QVERIFY(!f.voice.gChainOneStarted);
     }
 
     void allVariantsFail_data()
@@ -132,7 +134,7 @@ private slots:
                 chains->StopAudio();
             }
         } messages;
-        AudioChains chains(*f.system, f.codecs, f.options, messages);
+        AudioChains chains(*f.system, f.codecs, f.options, messages, f.voice);
         messages.chains = &chains;
         chains.setVoicePorts(&ports);
         chains.StartAudio(3);
@@ -146,7 +148,7 @@ private slots:
     void noAcm()
     {
         Fixture f;
-        f.codecs.setUsable(false);
+        f.faults.unusable = true;
         f.chains.OpenPlayback(3);
         QCOMPARE(f.messages.shown, QStringList{AudioChains::MsgNoAcm});
         QVERIFY(!f.chains.ChainOutput(1)->isOpen());
@@ -155,7 +157,7 @@ private slots:
     void startAudioCodecMissing()
     {
         Fixture f;
-        f.codecs.setMissing(WaveFormat::TagGsm610, true);
+        f.faults.missing.insert(WaveFormat::TagGsm610);
         f.chains.StartAudio(3);
         QCOMPARE(f.messages.shown, QStringList{AudioChains::MsgNoCodec});
         QVERIFY(!f.chains.CaptureComponent()->isOpen());
@@ -415,7 +417,7 @@ private slots:
         f.options.gPlay = -1;
         f.chains.OpenPlayback(1);
         QCOMPARE(f.chains.ChainOutput(1)->device(), -1);
-        QVERIFY(f.chains.gChainOneStarted);
+        QVERIFY(f.voice.gChainOneStarted);
     }
 };
 

@@ -77,11 +77,11 @@ private slots:
         QSignalSpy blocks(&voice, &ClientVoice::captureBlock);
         voice.StartAudio(level);
         QCOMPARE(messages.shown, QStringList());
-        QVERIFY(voice.chains().gChainOneStarted);
+        QVERIFY(voice.voiceState().gChainOneStarted);
         QVERIFY(voice.chains().RDirectXEnabled && voice.chains().RWaveEnabled);
         QVERIFY(blocks.wait(5000));
         voice.StopAudio();
-        QVERIFY(!voice.chains().gChainOneStarted);
+        QVERIFY(!voice.voiceState().gChainOneStarted);
     }
 
     // The link drops while a playback message is shown (the client stops the audio then): the

@@ -1,5 +1,6 @@
 // Codecs: block sizes, stream round trips over arbitrary slices, the sox WAV #49 identity; the
 // encoder stage with and without noise suppression.
+#include "FaultyCodecs.h"
 #include "audio/ACMConverter.h"
 #include "audio/BlockCoder.h"
 #include "audio/CodecManager.h"
@@ -100,9 +101,9 @@ private slots:
         QFETCH(int, level);
         QFETCH(int, missingTag);
         QFETCH(bool, expected);
-        CodecManager m;
-        if (missingTag)
-            m.setMissing(uint16_t(missingTag), true);
+        korvel::test::FaultyCodecs faults;
+        if (missingTag) faults.missing.insert(uint16_t(missingTag));
+        const CodecManager m(faults);
         QCOMPARE(m.CodecAvailable(level), expected);
     }
 

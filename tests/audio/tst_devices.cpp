@@ -1,5 +1,6 @@
 // Real devices through the private PulseAudio server: a tone played on each output variant
 // comes back through the capture path (the null sink's monitor, remapped to a mono source).
+#include "FaultyCodecs.h"
 #include "audio/AudioChains.h"
 #include "audio/BlockCoder.h"
 #include "audio/DeviceLists.h"
@@ -76,17 +77,18 @@ private slots:
         QFETCH(bool, convert);
         QFETCH(bool, captureDirectX);
         auto system = AudioSystem::real();
-        CodecManager codecs;
+        test::FaultyCodecs faults;
+        CodecManager codecs(faults);
         Options options;
         options.RDirectX = directX;
         options.RWave = !directX;
         options.CPCMConvert = convert;
         options.CDSWaveIn = captureDirectX;
         NoMessages messages;
-        AudioChains chains(*system, codecs, options, messages);
+        VoiceState voice;
+        AudioChains chains(*system, codecs, options, messages, voice);
         // DirectX direct only works with PCM: take the plain-PCM connection for that row.
-        if (directX && !convert)
-            codecs.setSuggestionBroken(true);
+        if (directX && !convert) faults.suggestionBroken = true;
         chains.OpenPlayback(3);
         QCOMPARE(messages.shown, QStringList());
 
@@ -99,7 +101,7 @@ private slots:
         enc.push(tone.data(), tone.size(), [&](const uint8_t* b, int n) { encoded.append(reinterpret_cast<const char*>(b), n); });
         int pos = 0;
         chains.DSPInterfaceOut(1)->setLoader([&](uint8_t* d, int cap, int& filled, bool& more) {
-            const int n = std::min({cap, chains.gCodecBytesPerSec / 8, int(encoded.size()) - pos});
+            const int n = std::min({cap, voice.gCodecBytesPerSec / 8, int(encoded.size()) - pos});
             memcpy(d, encoded.constData() + pos, size_t(std::max(n, 0)));
             pos += std::max(n, 0);
             filled = std::max(n, 0);

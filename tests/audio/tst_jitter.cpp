@@ -339,10 +339,11 @@ private slots:
     // The option is taken when a slot is quiet: switched on while a transmission still fills
     // the usual receive buffer, it acts from the next transmission, and nothing is lost.
     void modeSwitchesBetweenTransmissions() {
-        Reception r;
+        VoiceState voice;
+        voice.gCodecBytesPerSec = 1625;
+        Reception r(voice);
         StubChains chains;
         r.setChains(&chains);
-        r.setCodecBytesPerSec(1625);
         bool lowLatency = false;
         r.setLowLatencySource(&lowLatency);
         r.setCodecFactory([] { return std::make_unique<GsmCodec>(); });

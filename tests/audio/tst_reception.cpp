@@ -16,7 +16,8 @@ namespace {
 // for more; once a fill says no more, the queued buffers play out and the output stops.
 class ModelChains : public IPlaybackChains {
 public:
-    explicit ModelChains(Reception& reception, int32_t bufferSize) : reception_(reception), size_(bufferSize) {}
+    ModelChains(Reception& reception, VoiceState& voice, int32_t bufferSize)
+        : reception_(reception), voice_(voice), size_(bufferSize) {}
 
     bool IsPlaying(int chain) const override { return chains_[chain].playing; }
     bool Start(int chain) override {
@@ -30,11 +31,11 @@ public:
         if (c.queued.empty()) {
             c.playing = false;
             ++c.failedStarts;
-            if (chain == 0) reception_.ChainOneClosed();
+            if (chain == 0) voice_.gChainOneStarted = false;
             return false;
         }
         c.playing = true;
-        if (chain == 0) reception_.ChainOneStarted();
+        if (chain == 0) voice_.gChainOneStarted = true;
         return true;
     }
     // One buffer finishes playing.
@@ -53,7 +54,7 @@ public:
     void close(int chain) {
         chains_[chain].playing = false;
         chains_[chain].queued.clear();
-        if (chain == 0) reception_.ChainOneClosed();
+        if (chain == 0) voice_.gChainOneStarted = false;
     }
 
     struct Chain {
@@ -78,6 +79,7 @@ private:
         return true;
     }
     Reception& reception_;
+    VoiceState& voice_;
     int32_t size_;
 };
 
@@ -110,10 +112,11 @@ void TestReception::startsAtTwoSeconds_data() {
 void TestReception::startsAtTwoSeconds() {
     QFETCH(int, bytesPerSec);
     QFETCH(int, datagram);
-    Reception r;
-    r.setCodecBytesPerSec(bytesPerSec);
-    r.gChainOneStarted = true; // as after the test start of the outputs
-    ModelChains chains(r, bytesPerSec / 20);
+    VoiceState voiceState;
+    voiceState.gCodecBytesPerSec = bytesPerSec;
+    Reception r(voiceState);
+    voiceState.gChainOneStarted = true; // as after the test start of the outputs
+    ModelChains chains(r, voiceState, bytesPerSec / 20);
     r.setChains(&chains);
     int received = 0;
     while (received + datagram < 2 * bytesPerSec) {
@@ -136,10 +139,11 @@ void TestReception::startsAtTwoSeconds() {
 }
 
 void TestReception::startsAtEndMarker() {
-    Reception r;
-    r.setCodecBytesPerSec(1625);
-    r.gChainOneStarted = true;
-    ModelChains chains(r, 81);
+    VoiceState voiceState;
+    voiceState.gCodecBytesPerSec = 1625;
+    Reception r(voiceState);
+    voiceState.gChainOneStarted = true;
+    ModelChains chains(r, voiceState, 81);
     r.setChains(&chains);
     for (int i = 0; i < 10; ++i)
         r.DataIn(0, voice(65));
@@ -149,7 +153,7 @@ void TestReception::startsAtEndMarker() {
     chains.playOut(0);
     QCOMPARE(chains.chains_[0].heard, voice(650));
     // After draining, the chain is stopped, not closed: the flag stays set.
-    QVERIFY(r.gChainOneStarted);
+    QVERIFY(voiceState.gChainOneStarted);
 }
 
 void TestReception::endMarkerNeverBuffered_data() {
@@ -167,33 +171,35 @@ void TestReception::endMarkerNeverBuffered_data() {
 void TestReception::endMarkerNeverBuffered() {
     QFETCH(QByteArray, datagram);
     QFETCH(int, buffered);
-    Reception r; // no chains: only the buffer is watched
-    r.setCodecBytesPerSec(1625);
+    VoiceState voiceState;
+    voiceState.gCodecBytesPerSec = 1625;
+    Reception r(voiceState); // no chains: only the buffer is watched
     r.DataIn(2, datagram);
     QCOMPARE(r.buffer(2).bytes.size(), buffered);
     QCOMPARE(r.buffer(2).bytes, datagram.left(buffered));
 }
 
 void TestReception::endMarkerOnEmptyStoppedChain() {
-    Reception r;
-    r.setCodecBytesPerSec(1625);
-    ModelChains chains(r, 81);
+    VoiceState voiceState;
+    voiceState.gCodecBytesPerSec = 1625;
+    Reception r(voiceState);
+    ModelChains chains(r, voiceState, 81);
     r.setChains(&chains);
     // The test start: an empty buffer with the flag clear plays one buffer of zeros.
     QVERIFY(chains.Start(0));
-    QVERIFY(r.gChainOneStarted);
+    QVERIFY(voiceState.gChainOneStarted);
     chains.playOut(0);
     QCOMPARE(chains.chains_[0].heard, QByteArray(81, '\0'));
-    QVERIFY(r.gChainOneStarted);
+    QVERIFY(voiceState.gChainOneStarted);
 
     // Flag set: an end marker on an empty stopped chain fails to start it.
     r.DataIn(1, BuildEndMarker(0));
     QCOMPARE(chains.chains_[1].failedStarts, 1);
-    QVERIFY(r.gChainOneStarted);
+    QVERIFY(voiceState.gChainOneStarted);
     // On chain 1 the failed start closes the output, which clears the flag ...
     r.DataIn(0, BuildEndMarker(0));
     QCOMPARE(chains.chains_[0].failedStarts, 1);
-    QVERIFY(!r.gChainOneStarted);
+    QVERIFY(!voiceState.gChainOneStarted);
     // ... and the next such start on any chain plays one buffer of zeros instead of failing.
     r.DataIn(2, BuildEndMarker(0));
     QCOMPARE(chains.chains_[2].failedStarts, 0);
@@ -203,9 +209,10 @@ void TestReception::endMarkerOnEmptyStoppedChain() {
 }
 
 void TestReception::loaderSlices() {
-    Reception r;
-    r.setCodecBytesPerSec(1625);
-    r.gChainOneStarted = true;
+    VoiceState voiceState;
+    voiceState.gCodecBytesPerSec = 1625;
+    Reception r(voiceState);
+    voiceState.gChainOneStarted = true;
     r.DataIn(0, voice(500));
     char area[1000];
     bool more = false;
@@ -228,7 +235,7 @@ void TestReception::loaderSlices() {
     QCOMPARE(r.LoadPlaybackBuffer(0, area, 1000, more), 0);
     QVERIFY(!more);
     // Empty with the flag clear: half a second of zeros, limited by the capacity.
-    r.gChainOneStarted = false;
+    voiceState.gChainOneStarted = false;
     area[0] = 1;
     QCOMPARE(r.LoadPlaybackBuffer(1, area, 1000, more), 812);
     QCOMPARE(area[0], '\0');
@@ -239,10 +246,11 @@ void TestReception::loaderSlices() {
 
 void TestReception::drainingKeepsLateBytes() {
     // Bytes that arrive once the last fill has said no more wait for the next start.
-    Reception r;
-    r.setCodecBytesPerSec(1625);
-    r.gChainOneStarted = true;
-    ModelChains chains(r, 81);
+    VoiceState voiceState;
+    voiceState.gCodecBytesPerSec = 1625;
+    Reception r(voiceState);
+    voiceState.gChainOneStarted = true;
+    ModelChains chains(r, voiceState, 81);
     r.setChains(&chains);
     r.DataIn(0, voice(100, 'a'));
     r.DataIn(0, BuildEndMarker(1));
@@ -259,8 +267,9 @@ void TestReception::drainingKeepsLateBytes() {
 
 void TestReception::bounded() {
     // A chain that never plays does not let a slot grow without end.
-    Reception r;
-    r.setCodecBytesPerSec(1625);
+    VoiceState voiceState;
+    voiceState.gCodecBytesPerSec = 1625;
+    Reception r(voiceState);
     for (int i = 0; i < 5000; ++i)
         r.DataIn(0, voice(65));
     QVERIFY(r.buffer(0).bytes.size() <= kMaxBufferedSeconds * 1625);

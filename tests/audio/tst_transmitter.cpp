@@ -1,6 +1,7 @@
 // The capture handler over block levels, with the voice-activated path and a recording link.
 
 #include "RecordingLink.h"
+#include "audio/MMVox.h"
 #include "audio/Transmitter.h"
 
 #include <QtTest>
@@ -28,20 +29,21 @@ public:
 // as the tap measures a block only after the handler has returned.
 struct VoxRig {
     TransmitState state;
+    VoiceState voice;
     RecordingLink link;
     FixedConnection connection;
     IdlePushToTalk ptt;
     int32_t voxLevel = 10;
-    Transmitter tx{state, link, connection, ptt};
+    Transmitter tx{state, voice, link, connection, ptt};
     int32_t measured = 0;
     int block = 0;
     QStringList perBlock; // what each block sent, joined
 
     VoxRig(int32_t min, int32_t max, int32_t codecBytesPerSec = 1625) {
         state.gPushToTalk = false;
-        tx.gVoxMin = min;
-        tx.gVoxMax = max;
-        tx.setCodecBytesPerSec(codecBytesPerSec);
+        tx.gVoxRange.gVoxMin = min;
+        tx.gVoxRange.gVoxMax = max;
+        voice.gCodecBytesPerSec = codecBytesPerSec;
         tx.setVoxLevelSource(&voxLevel);
     }
     void feed(int32_t level, int blockSize = 65) {
@@ -148,13 +150,13 @@ void TestTransmitter::barAtHundred() {
     for (int level : {20000, 19999, -20000, -32768, 0}) rig.feed(level);
     rig.feed(0);
     QCOMPARE(rig.link.log, QStringList());
-    QCOMPARE(rig.tx.gVoxMax, 20000);
-    QCOMPARE(rig.tx.gVoxMin, -20000);
+    QCOMPARE(rig.tx.gVoxRange.gVoxMax, 20000);
+    QCOMPARE(rig.tx.gVoxRange.gVoxMin, -20000);
     // Only a full-scale positive block, which is never learned, gets past the learned maximum.
     rig.feed(32767);
     rig.feed(0);
     QVERIFY(rig.perBlock.last().startsWith(QLatin1String("BOL START")));
-    QCOMPARE(rig.tx.gVoxMax, 20000);
+    QCOMPARE(rig.tx.gVoxRange.gVoxMax, 20000);
 }
 
 void TestTransmitter::firstStartSentinels() {
@@ -162,19 +164,20 @@ void TestTransmitter::firstStartSentinels() {
     {
         VoxRig rig(kVoxMinSentinel, kVoxMaxSentinel);
         rig.tx.DSPInterfaceInBufferReady(QByteArray(65, 'a'), 1234);
-        QCOMPARE(rig.tx.gVoxMin, 1234);
-        QCOMPARE(rig.tx.gVoxMax, 1234);
-        QCOMPARE(VoxThreshold(rig.tx.gVoxMin, rig.tx.gVoxMax, rig.voxLevel), qint64(2344));
+        QCOMPARE(rig.tx.gVoxRange.gVoxMin, 1234);
+        QCOMPARE(rig.tx.gVoxRange.gVoxMax, 1234);
+        QCOMPARE(VoxThreshold(rig.tx.gVoxRange.gVoxMin, rig.tx.gVoxRange.gVoxMax, rig.voxLevel),
+                 qint64(2344));
         QCOMPARE(rig.link.log, QStringList());
     }
     // On a real start the tap reports 0 before it has measured anything, and that 0 is learned.
     {
         VoxRig rig(kVoxMinSentinel, kVoxMaxSentinel);
         rig.feed(5000);
-        QCOMPARE(rig.tx.gVoxMin, 0);
-        QCOMPARE(rig.tx.gVoxMax, 0);
+        QCOMPARE(rig.tx.gVoxRange.gVoxMin, 0);
+        QCOMPARE(rig.tx.gVoxRange.gVoxMax, 0);
         rig.feed(0);
-        QCOMPARE(rig.tx.gVoxMax, 5000);
+        QCOMPARE(rig.tx.gVoxRange.gVoxMax, 5000);
         QCOMPARE(rig.link.log, QStringList());
     }
 }
@@ -206,7 +209,7 @@ void TestTransmitter::mutedWithOpenTransmission() {
     // Muted: nothing at all, not even the end marker, and nothing learned or counted.
     QCOMPARE(rig.perBlock.mid(3).join(QString()), QString());
     QCOMPARE(rig.tx.gTransmitting, true);
-    QCOMPARE(rig.tx.gVoxMax, 20000);
+    QCOMPARE(rig.tx.gVoxRange.gVoxMax, 20000);
     QCOMPARE(rig.state.gTalkTail, 28);
     rig.connection.muted = false;
     rig.feed(0);
@@ -218,13 +221,15 @@ void TestTransmitter::mutedWithOpenTransmission() {
 }
 
 void TestTransmitter::signedPeak() {
+    // The level the capture handler learns from is the tap's: the signed sample of greatest
+    // magnitude, the first one on a tie.
     const int16_t a[] = {100, -9000, 8999, 9000};
-    QCOMPARE(SignedPeak(a, 4), int16_t(-9000));
+    QCOMPARE(audio::MMVox::peak(a, 4), -9000);
     const int16_t b[] = {9000, -9000};
-    QCOMPARE(SignedPeak(b, 2), int16_t(9000));
+    QCOMPARE(audio::MMVox::peak(b, 2), 9000);
     const int16_t c[] = {-32768, 32767};
-    QCOMPARE(SignedPeak(c, 2), int16_t(-32768));
-    QCOMPARE(SignedPeak(a, 0), int16_t(0));
+    QCOMPARE(audio::MMVox::peak(c, 2), -32768);
+    QCOMPARE(audio::MMVox::peak(a, 0), 0);
 }
 
 QTEST_GUILESS_MAIN(TestTransmitter)

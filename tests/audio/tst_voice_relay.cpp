@@ -41,7 +41,7 @@ struct Peer {
         options.EIdentity = QStringLiteral("P%1").arg(QLatin1Char(t));
         role = std::make_unique<ClientRole>(options, ports, view, prompt, messages, audio, sounds, speech);
         role->SetBindAddress(QHostAddress(address));
-        session = std::make_unique<VoiceSession>(options, ports, state);
+        session = std::make_unique<VoiceSession>(options, ports, state, audio.voice);
         session->setClient(role.get());
         ptt = std::make_unique<PushToTalk>(state, options, input, session->link(), session->connection());
         session->setPushToTalk(ptt.get());

@@ -133,7 +133,8 @@ private slots:
     void mainWindowLayout() {
         NoActions actions;
         MemoryMainStore store;
-        store.stored.entries = {{QStringLiteral("host.one"), QStringLiteral("pw")}, {QString(), QStringLiteral("lonely")}};
+        store.stored.TItems = {{.address = QStringLiteral("host.one"), .password = QStringLiteral("pw")},
+                               {.address = QString(), .password = QStringLiteral("lonely")}};
         TFMain w(actions, store);
         QCOMPARE(w.size(), QSize(222, 400));
         QCOMPARE(w.objectName(), QStringLiteral("FMain"));
@@ -175,8 +176,8 @@ private slots:
         // Closing saves the entries back.
         w.show();
         w.close();
-        QCOMPARE(store.stored.entries.size(), 2);
-        QCOMPARE(store.stored.entries[1].password, QStringLiteral("lonely"));
+        QCOMPARE(store.stored.TItems.size(), 2);
+        QCOMPARE(store.stored.TItems[1].password, QStringLiteral("lonely"));
     }
 };
 

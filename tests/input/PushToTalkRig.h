@@ -33,7 +33,7 @@ inline uint8_t buttonOf(IInputState& input, int button) {
 
 struct PushToTalkRig {
     explicit PushToTalkRig(IInputState& input) : ptt(state, options, input, link, connection) {
-        tx.setCodecBytesPerSec(1625);
+        voiceState.gCodecBytesPerSec = 1625;
         ptt.ApplyTransmitMode();
     }
     // One capture block; what it sent, joined by blanks.
@@ -45,10 +45,11 @@ struct PushToTalkRig {
 
     Options options;
     TransmitState state;
+    VoiceState voiceState;
     RecordingLink link;
     FixedConnection connection;
     PushToTalk ptt;
-    Transmitter tx{state, link, connection, ptt};
+    Transmitter tx{state, voiceState, link, connection, ptt};
 };
 
 } // namespace korvel::test

@@ -74,8 +74,9 @@ struct Commander {
 
     Commander(const PortConfig& p, const QString& address)
         : ports(p), role(options, ports, view, prompt, messages, audio, sounds, speech),
-          session(options, ports, state), ptt(state, options, input, session.link(), session.connection()),
-          link(session.link()), table(state, link) {
+          session(options, ports, state, audio.voice),
+          ptt(state, options, input, session.link(), session.connection()), link(session.link()),
+          table(state, link) {
         options.EIdentity = QStringLiteral("Cmd");
         role.SetBindAddress(QHostAddress(address));
         session.setClient(&role);

@@ -18,19 +18,20 @@ constexpr uint8_t kKey = 0x39; // SPACE
 struct Rig {
     Options options;
     TransmitState state;
+    VoiceState voiceState;
     RecordingLink link;
     FixedConnection connection;
     ScriptedInputState input;
     PushToTalk ptt{state, options, input, link, connection};
-    Transmitter tx{state, link, connection, ptt};
+    Transmitter tx{state, voiceState, link, connection, ptt};
     int block = 0;
     QStringList perBlock;
 
     Rig() {
         options.gKey1 = kKey;
-        tx.gVoxMin = -20000;
-        tx.gVoxMax = 20000;
-        tx.setCodecBytesPerSec(1625);
+        tx.gVoxRange.gVoxMin = -20000;
+        tx.gVoxRange.gVoxMax = 20000;
+        voiceState.gCodecBytesPerSec = 1625;
         tx.setVoxLevelSource(&options.TVoxLevel);
         ptt.ApplyTransmitMode();
     }
@@ -209,7 +210,8 @@ void TestPushToTalk::noInputDevicesNeverTalks() {
     FixedConnection connection;
     ReleasedInputState input;
     PushToTalk ptt(state, options, input, link, connection);
-    Transmitter tx(state, link, connection, ptt);
+    VoiceState voiceState;
+    Transmitter tx(state, voiceState, link, connection, ptt);
     ptt.ApplyTransmitMode();
     for (int i = 0; i < 50; ++i) tx.DSPInterfaceInBufferReady(QByteArray(65, 'x'), 0);
     QCOMPARE(link.log, QStringList());
