@@ -150,9 +150,9 @@ inline int voicedFrames(const Samples& env) {
 // A leg between one speaker and the server: the speaker is told a different server port base,
 // and every datagram it sends there is passed on from the speaker's own address (the server
 // takes voice only from the address of the user's control connection). The verdict decides,
-// for the n-th voice datagram (n from 1) or a marker (n = 0), whether it is dropped (-1) or
-// held back for that many milliseconds; datagrams held back differently pass each other, as on
-// a real link.
+// for the n-th voice datagram (n from 1), the begin marker (n = -1) or another marker (n = 0),
+// whether it is dropped (-1) or held back for that many milliseconds; datagrams held back
+// differently pass each other, as on a real link.
 class SpeakerRelay : public QObject {
 public:
     using Verdict = std::function<int(int voiceNumber)>;
@@ -184,7 +184,7 @@ private:
             endCounts << static_cast<int>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
                                           uint32_t(p[3]) << 24);
         }
-        const int delay = verdict_(data.startsWith("CMD") ? 0 : ++voiceSeen);
+        const int delay = verdict_(data.startsWith("CMDBOL") ? -1 : data.startsWith("CMD") ? 0 : ++voiceSeen);
         if (delay < 0) {
             ++dropped;
             return;
