@@ -36,7 +36,8 @@ public:
     int samplesPerBlock() const override { return samples_; }
     bool encodeBlock(const int16_t*, uint8_t*) override { return false; }
     bool decodeBlock(const uint8_t* in, int16_t* pcm) override {
-        for (int i = 0; i < samples_; ++i) pcm[i] = static_cast<int16_t>(in[i % bytes_] * 129 - 16000);
+        for (int i = 0; i < samples_; ++i)
+            pcm[i] = static_cast<int16_t>(in[i % bytes_] * 129 - 16000);
         return true;
     }
 
@@ -47,8 +48,10 @@ private:
 std::unique_ptr<audio::AudioCodec> makeCodec(Cursor& in) {
     switch (in.byte() % 4) {
     case 0:
-    case 1: return std::make_unique<audio::GsmCodec>();
-    case 2: return std::make_unique<audio::PcmCodec>();
+    case 1:
+        return std::make_unique<audio::GsmCodec>();
+    case 2:
+        return std::make_unique<audio::PcmCodec>();
     default: {
         const int bytes = 1 + in.byte() % 80;
         const int samples = 1 + in.u16() % 480;
@@ -95,7 +98,8 @@ struct Slot {
             // Mostly whole units; now and then a device that asks for less (at most four pieces).
             const int unitBytes = jb.unitBytes();
             const uint32_t r = pullSeed ? nextPull() : 0;
-            const int capacity = (r & 7) == 1 ? std::max(unitBytes / 4, 1 + int((r >> 3) % uint32_t(unitBytes))) : unitBytes;
+            const int capacity =
+                (r & 7) == 1 ? std::max(unitBytes / 4, 1 + int((r >> 3) % uint32_t(unitBytes))) : unitBytes;
             int filled = -1;
             const int64_t concealed = jb.stats().concealed, played = jb.stats().played;
             const auto p = jb.pull(area.data(), std::min<int>(capacity, int(area.size())), filled, now);
@@ -132,7 +136,8 @@ struct Slot {
     void advance(int64_t ms) {
         const int64_t until = now + ms;
         // However long the gap, a playing slot ends within this much once its blocks stop.
-        const int64_t quietFor = int64_t(JitterBuffer::kMaxBufferedMs) + (JitterBuffer::kMaxMissingBlocks + 3) * jb.unitMs() + 1000;
+        const int64_t quietFor = int64_t(JitterBuffer::kMaxBufferedMs) +
+                                 (JitterBuffer::kMaxMissingBlocks + 3) * jb.unitMs() + 1000;
         while (now < until) {
             now = std::min(until, now + 5);
             if (jb.playing()) {
@@ -218,7 +223,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Then nothing comes any more: within a bounded time the slot has ended.
     s.deviceFails = false;
-    s.advance(int64_t(JitterBuffer::kMaxBufferedMs) + (JitterBuffer::kMaxMissingBlocks + 3) * s.jb.unitMs() + 200);
+    s.advance(int64_t(JitterBuffer::kMaxBufferedMs) + (JitterBuffer::kMaxMissingBlocks + 3) * s.jb.unitMs() +
+              200);
     FUZZ_CHECK(!s.jb.playing());
     return 0;
 }
