@@ -288,6 +288,51 @@ EAdminPassword\\Text=plain text
     write(t, "protected_record", b"\x01KP1saltsaltbodybodycheck!!")
 
 
+def jitter_buffer():
+    t = "jitter_buffer"
+    # The codec, then the seed of the device's pulls (0: whole units only).
+    gsm, pcm, toy = b"\x00\x00", b"\x02\x5a", b"\x03"
+
+    def block(i, units=1, silent=False):
+        # A datagram of `units` whole units made of 8 bytes of the input.
+        return bytes([((units - 1) << 3) | (0x40 if silent else 0)]) + bytes((i * 37 + k * 11) % 256 for k in range(8))
+
+    def copy(i):
+        return bytes([0x80, i])
+
+    def wait(ms):
+        return bytes([4, ms]) if ms < 120 else bytes([0x84]) + struct.pack("<H", ms // 10)
+
+    end = b"\x05"
+    steady = b"".join(block(i) + wait(40) for i in range(40))
+    write(t, "gsm_steady", gsm + steady + end + wait(400))
+    # Held back 0-80 ms per datagram, some overtaking others, one in twenty lost.
+    jitter, at = [], []
+    for i in range(60):
+        if i % 20 != 7:
+            at.append((i * 40 + (i * 53) % 81, i))
+    at.sort()
+    now = 0
+    for when, i in at:
+        jitter.append(wait(when - now) + block(i))
+        now = when
+    write(t, "gsm_jitter_and_loss", gsm + b"".join(jitter) + end)
+    write(t, "gsm_burst_after_stall", gsm + b"".join(block(i) + wait(40) for i in range(10)) + wait(1500)
+          + b"".join(block(10 + i) for i in range(60)) + wait(100) + end + wait(2000))
+    write(t, "gsm_every_datagram_twice", gsm + b"".join(block(i) + copy(i) + wait(40) for i in range(30)) + end)
+    write(t, "gsm_gap_of_minutes", gsm + steady[:20 * 12] + wait(65000) + wait(65000) + steady[:20 * 12])
+    # The silence before a tone overtaken by the tone's first blocks.
+    write(t, "gsm_silence_overtaken", gsm + block(1) + wait(5) + block(2) + wait(50) + block(0, silent=True)
+          + wait(90) + b"".join(block(i) + wait(40) for i in range(4, 30)) + end)
+    write(t, "gsm_cut_short_and_stray", gsm + block(0) + b"\x03\x06CMDBOL" + block(1) + b"\x03\x50" + bytes(80)
+          + wait(40) + block(2, units=3) + end + block(3) + wait(200))
+    write(t, "gsm_device_fails", gsm + bytes([0x16]) + block(0) + block(1) + wait(40) + bytes([0x26]) + wait(40)
+          + block(2) + wait(40) + b"\xf7" + block(3) + wait(300))
+    write(t, "pcm_small_pulls", pcm + b"".join(block(i, units=2) + wait(80) for i in range(12)) + end + wait(500))
+    write(t, "toy_odd_blocks", toy + bytes([13]) + struct.pack("<H", 7) + b"\x33" + b"".join(block(i) + wait(40) for i in range(20))
+          + end + wait(300))
+
+
 if __name__ == "__main__":
     control_message()
     client_dispatch()
@@ -295,3 +340,4 @@ if __name__ == "__main__":
     wav_reader()
     comma_text()
     settings_values()
+    jitter_buffer()

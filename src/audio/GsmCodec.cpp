@@ -64,10 +64,62 @@ bool GsmCodec::encodeBlock(const int16_t* pcm, uint8_t* out)
     return true;
 }
 
+bool GsmCodec::isStandIn(const uint8_t* block)
+{
+    return std::all_of(block, block + BlockBytes, [](uint8_t b) { return b == 0xFF; });
+}
+
+void GsmCodec::writeSilentStandIn(uint8_t* out)
+{
+    // Every lag 127 as in the stand-in; the last byte (pulses of the last sub-frame) tells them
+    // apart.
+    std::memset(out, 0xFF, BlockBytes - 1);
+    out[BlockBytes - 1] = 0;
+}
+
+bool GsmCodec::isSilentStandIn(const uint8_t* block)
+{
+    return block[BlockBytes - 1] == 0 && std::all_of(block, block + BlockBytes - 1, [](uint8_t b) { return b == 0xFF; });
+}
+
+bool GsmCodec::isSilentBlock(const uint8_t* block)
+{
+    // The block is one little-endian bit stream of two 260-bit frames. Each frame has 36 bits
+    // of reflection coefficients, then four 56-bit sub-frames: lag (7 bits), gain (2), grid
+    // (2), block amplitude (6), then the pulses.
+    const auto field = [block](int at, int bits) {
+        int value = 0;
+        for (int b = 0; b < bits; ++b)
+            value |= ((block[(at + b) / 8] >> ((at + b) % 8)) & 1) << b;
+        return value;
+    };
+    for (int frame = 0; frame < 2; ++frame) {
+        for (int sub = 0; sub < 4; ++sub) {
+            const int at = frame * 260 + 36 + sub * 56;
+            if (field(at + 7, 2) != 0 || field(at + 11, 6) > 1)
+                return false;
+        }
+    }
+    return true;
+}
+
 bool GsmCodec::decodeBlock(const uint8_t* in, int16_t* pcm)
 {
     if (!decoder_)
         return false;
+    if (isSilentStandIn(in)) {
+        // Silence, and so is any stand-in after it until a real block comes.
+        standIns_ = 16;
+        std::fill(pcm, pcm + BlockSamples, int16_t(0));
+        return true;
+    }
+    if (isStandIn(in)) {
+        standIns_ = std::min(standIns_ + 1, 16);
+        const int shift = standIns_;
+        for (int i = 0; i < BlockSamples; ++i)
+            pcm[i] = static_cast<int16_t>(lastDecoded_[static_cast<size_t>(i)] / (1 << shift));
+        return true;
+    }
     uint8_t block[BlockBytes];
     std::memcpy(block, in, BlockBytes);
     gsm_signal frame[160];
@@ -77,42 +129,17 @@ bool GsmCodec::decodeBlock(const uint8_t* in, int16_t* pcm)
     if (gsm_decode(decoder_, block + 33, frame) < 0)
         return false;
     std::memcpy(pcm + 160, frame, sizeof frame);
+    std::copy(pcm, pcm + BlockSamples, lastDecoded_.begin());
+    standIns_ = 0;
     return true;
 }
 
 void GsmCodec::concealBlock(const uint8_t* last, int repeat, uint8_t* out)
 {
-    if (!last) {
-        // Silence as the encoder writes it (a block of zero bytes is not quite silent).
-        static const auto silent = [] {
-            GsmCodec codec;
-            std::array<uint8_t, BlockBytes> block{};
-            const std::array<int16_t, BlockSamples> zeros{};
-            codec.encodeBlock(zeros.data(), block.data());
-            return block;
-        }();
-        std::memcpy(out, silent.data(), BlockBytes);
-        return;
-    }
-    std::memcpy(out, last, BlockBytes);
-    // The block is one little-endian bit stream of two 260-bit frames. Each frame has 36 bits
-    // of reflection coefficients, then four 56-bit sub-frames whose block amplitude (6 bits)
-    // follows lag (7), gain (2) and grid (2). Eight steps of the amplitude halve it.
-    const int down = 8 * std::max(repeat, 1);
-    for (int frame = 0; frame < 2; ++frame) {
-        for (int sub = 0; sub < 4; ++sub) {
-            const int at = frame * 260 + 36 + sub * 56 + 11;
-            int value = 0;
-            for (int b = 0; b < 6; ++b)
-                value |= ((out[(at + b) / 8] >> ((at + b) % 8)) & 1) << b;
-            value = std::max(value - down, 0);
-            for (int b = 0; b < 6; ++b) {
-                uint8_t& byte = out[(at + b) / 8];
-                const uint8_t mask = static_cast<uint8_t>(1u << ((at + b) % 8));
-                byte = static_cast<uint8_t>(((value >> b) & 1) ? byte | mask : byte & ~mask);
-            }
-        }
-    }
+    // The decoder keeps what it needs (the last block it decoded, how many stand-ins followed).
+    (void)last;
+    (void)repeat;
+    std::memset(out, 0xFF, BlockBytes);
 }
 
 } // namespace korvel::audio

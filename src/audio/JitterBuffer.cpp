@@ -1,5 +1,7 @@
 #include "audio/JitterBuffer.h"
 
+#include "audio/GsmCodec.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +20,7 @@ constexpr size_t kMaxArrivals = 256;
 
 void JitterBuffer::setCodec(std::unique_ptr<audio::AudioCodec> codec) {
     codec_ = std::move(codec);
+    keepOrderOfSound_ = false;
     clear();
     if (!codec_ || codec_->blockBytes() <= 0 || codec_->samplesPerBlock() <= 0) {
         codec_.reset();
@@ -28,6 +31,7 @@ void JitterBuffer::setCodec(std::unique_ptr<audio::AudioCodec> codec) {
     codecBlocksPerUnit_ = std::max(1, (kMinUnitSamples + samples - 1) / samples);
     unitBytes_ = codec_->blockBytes() * codecBlocksPerUnit_;
     unitMs_ = std::max(1, samples * codecBlocksPerUnit_ / 8); // 8000 samples per second
+    keepOrderOfSound_ = codec_->format().formatTag == audio::WaveFormat::TagGsm610;
 }
 
 void JitterBuffer::clear() {
@@ -36,6 +40,7 @@ void JitterBuffer::clear() {
     handOutPos_ = 0;
     playing_ = ended_ = talking_ = false;
     missing_ = surplusPulls_ = 0;
+    lastSound_ = false;
     last_.clear();
     lastDatagram_.clear();
     arrivals_.clear();
@@ -95,7 +100,8 @@ bool JitterBuffer::push(const QByteArray& datagram, int64_t nowMs) {
     measure(nowMs, units);
     for (int i = 0; i < units; ++i) {
         const char* at = bytes.constData() + static_cast<qsizetype>(i) * unitBytes_;
-        blocks_.push_back({QByteArray(at, unitBytes_), quiet(at)});
+        const bool silent = keepOrderOfSound_ && audio::GsmCodec::isSilentBlock(reinterpret_cast<const uint8_t*>(at));
+        blocks_.push_back({QByteArray(at, unitBytes_), quiet(at), silent});
     }
     const size_t bound = static_cast<size_t>(std::max(1, kMaxBufferedMs / unitMs_));
     while (blocks_.size() > bound) {
@@ -123,6 +129,7 @@ void JitterBuffer::start(int64_t nowMs) {
     startMs_ = nowMs;
     handedMs_ = 0;
     missing_ = surplusPulls_ = 0;
+    lastSound_ = false;
     handOut_.clear();
     handOutPos_ = 0;
     ++stats_.starts;
@@ -158,6 +165,12 @@ JitterBuffer::Pull JitterBuffer::pull(char* area, int capacity, int& filled, int
         ahead = 0;
     }
     if (ahead >= kLeadMs) return Pull::Wait;
+    // GSM: a silent block after sound, with nothing behind it yet, may be one the next block
+    // overtook (see below); it waits for that block as long as a missing one would be waited
+    // for, then plays as silence the decoder does not see.
+    if (keepOrderOfSound_ && lastSound_ && blocks_.size() == 1 && blocks_.front().silent && !ended_ &&
+        ahead > kConcealBelowMs)
+        return Pull::Wait;
 
     if (!blocks_.empty()) {
         // Deeper than the target for a while: a burst came, or a late block after its
@@ -168,11 +181,29 @@ JitterBuffer::Pull JitterBuffer::pull(char* area, int capacity, int& filled, int
             blocks_.pop_front();
             ++stats_.dropped;
         }
-        last_ = blocks_.front().bytes;
-        blocks_.pop_front();
+        // A silent block between blocks of sound is, on a link that reorders, most likely one
+        // that was overtaken: the pause before the sound, arriving after its start. A GSM
+        // decoder fed it there would take its silence for the pitch history, and on a steady
+        // sound (pitch gain 1, no pulses: all a GSM encoder sends once a tone has begun) every
+        // block after it would repeat that silence, for seconds. So with GSM it is left out.
+        if (keepOrderOfSound_ && lastSound_ && blocks_.size() > 1 && blocks_.front().silent && !blocks_[1].silent) {
+            blocks_.pop_front();
+            ++stats_.dropped;
+        }
         stats_.longestGap = std::max<int64_t>(stats_.longestGap, missing_);
         missing_ = 0;
         ++stats_.played;
+        if (keepOrderOfSound_ && lastSound_ && blocks_.size() == 1 && blocks_.front().silent && !ended_) {
+            // Due, and still nothing behind it to tell: its silence is played, but the decoder
+            // is not fed it, so should it have been overtaken the sound goes on unharmed.
+            blocks_.pop_front();
+            QByteArray hush(unitBytes_, Qt::Uninitialized);
+            audio::GsmCodec::writeSilentStandIn(reinterpret_cast<uint8_t*>(hush.data()));
+            return handOut(hush, area, capacity, filled);
+        }
+        lastSound_ = !blocks_.front().silent;
+        last_ = blocks_.front().bytes;
+        blocks_.pop_front();
         return handOut(last_, area, capacity, filled);
     }
     if (ended_) {

@@ -10,7 +10,9 @@
 // the buffer hands out one block per pull, paces itself by a clock so the device never holds
 // much more than a block ahead, conceals a block that is not there when due with the codec's
 // own concealment, shortens quiet stretches when it runs deeper than its target, and ends at
-// the end marker or after a bounded run of missing blocks.
+// the end marker or after a bounded run of missing blocks. With GSM, whose decoder carries its
+// pitch history from block to block, a silent block between blocks of sound (most likely
+// overtaken on the link) is left out rather than played out of its place.
 
 #include "audio/AudioCodec.h"
 
@@ -85,6 +87,7 @@ private:
     struct Block {
         QByteArray bytes;
         bool quiet = false;
+        bool silent = false; // GSM: silence as the encoder writes it (GsmCodec::isSilentBlock)
     };
     struct Arrival {
         int64_t atMs;
@@ -107,6 +110,10 @@ private:
     int64_t handedMs_ = 0;
     int missing_ = 0;
     int surplusPulls_ = 0;
+    // GSM: whether silent blocks between blocks of sound are left out (see pull), and whether
+    // the last block handed out was sound.
+    bool lastSound_ = false;
+    bool keepOrderOfSound_ = false;
     QByteArray last_;
     QByteArray handOut_; // the unit being handed out, and how far
     qsizetype handOutPos_ = 0;

@@ -112,6 +112,35 @@ double rms(const std::vector<int16_t>& s) {
     return s.empty() ? 0 : std::sqrt(sum / double(s.size()));
 }
 
+// A 600 Hz tone after a block of silence, its onset `onset` samples into the second block, as
+// GSM blocks. Once a tone has begun, GSM sends little but "repeat the last pitch period at gain
+// 1": the level lives in the decoder's history, so that history must be what the encoder had.
+std::vector<QByteArray> gsmToneAfterSilence(int count, int onset = 80) {
+    GsmCodec enc;
+    std::vector<QByteArray> out;
+    std::vector<int16_t> pcm(GsmCodec::BlockSamples);
+    for (int b = 0; b < count; ++b) {
+        for (int i = 0; i < GsmCodec::BlockSamples; ++i) {
+            const int t = b * GsmCodec::BlockSamples + i - GsmCodec::BlockSamples - onset;
+            pcm[size_t(i)] = t < 0 ? 0 : int16_t(16383 * std::sin(2 * M_PI * 600 * t / 8000.0));
+        }
+        QByteArray block(GsmCodec::BlockBytes, '\0');
+        enc.encodeBlock(pcm.data(), reinterpret_cast<uint8_t*>(block.data()));
+        out.push_back(block);
+    }
+    return out;
+}
+
+// The level of the last of `blocks` decoded one after the other by a fresh decoder.
+double lastLevel(const std::vector<QByteArray>& blocks) {
+    GsmCodec dec;
+    std::vector<int16_t> pcm(GsmCodec::BlockSamples);
+    for (const QByteArray& b : blocks) dec.decodeBlock(reinterpret_cast<const uint8_t*>(b.constData()), pcm.data());
+    double sum = 0;
+    for (int16_t v : pcm) sum += double(v) * v;
+    return std::sqrt(sum / double(pcm.size()));
+}
+
 // Two chains whose outputs start and report playing; nothing is pulled unless asked.
 struct StubChains : IPlaybackChains {
     bool playing[3] = {false, false, false};
@@ -334,6 +363,97 @@ private slots:
         fresh->concealBlock(nullptr, 1, stand.data());
         QVERIFY(fresh->decodeBlock(stand.data(), pcm.data()));
         QVERIFY(rms(pcm) < 100);
+    }
+
+    // A GSM stand-in is decoded as the last block again, quieter, without touching the decoder:
+    // the blocks after it play at the tone's level. (Feeding the decoder the last block again
+    // with lowered amplitudes, as before, left the rest of the tone 4-5 dB down for good.)
+    void gsmStandInLeavesDecoderAlone() {
+        const auto blocks = gsmToneAfterSilence(30);
+        const double clean = lastLevel(blocks);
+        for (int lost = 2; lost <= 6; ++lost) {
+            std::vector<QByteArray> heard(blocks.begin(), blocks.begin() + lost);
+            QByteArray stand(GsmCodec::BlockBytes, '\0');
+            GsmCodec().concealBlock(reinterpret_cast<const uint8_t*>(heard.back().constData()), 1,
+                                    reinterpret_cast<uint8_t*>(stand.data()));
+            heard.push_back(stand);
+            heard.insert(heard.end(), blocks.begin() + lost + 1, blocks.end());
+            const double level = lastLevel(heard);
+            qInfo("block %d concealed: the tone ends at %.0f (%.0f without loss)", lost, level, clean);
+            QVERIFY2(level > clean * 0.89 && level < clean * 1.12, qPrintable(QString::number(level)));
+        }
+        // The stand-in itself: the last decoded block, 6 dB quieter each time in a row.
+        GsmCodec dec;
+        std::vector<int16_t> last(GsmCodec::BlockSamples), pcm(GsmCodec::BlockSamples);
+        for (int b = 0; b < 10; ++b) dec.decodeBlock(reinterpret_cast<const uint8_t*>(blocks[size_t(b)].constData()), last.data());
+        QByteArray stand(GsmCodec::BlockBytes, '\0');
+        dec.concealBlock(nullptr, 1, reinterpret_cast<uint8_t*>(stand.data()));
+        QVERIFY(GsmCodec::isStandIn(reinterpret_cast<const uint8_t*>(stand.constData())));
+        for (int repeat = 1; repeat <= 3; ++repeat) {
+            QVERIFY(dec.decodeBlock(reinterpret_cast<const uint8_t*>(stand.constData()), pcm.data()));
+            for (int i = 0; i < GsmCodec::BlockSamples; i += 37) QCOMPARE(pcm[size_t(i)], int16_t(last[size_t(i)] / (1 << repeat)));
+        }
+        // No block the encoder writes is taken for a stand-in.
+        for (const QByteArray& b : blocks) QVERIFY(!GsmCodec::isStandIn(reinterpret_cast<const uint8_t*>(b.constData())));
+    }
+
+    // The silent block before a tone overtaken by the tone's first blocks: the jitter buffer
+    // does not play it after the onset, where it would erase the GSM decoder's pitch history
+    // and leave the whole tone near silent. Either the block after it is there to show it out
+    // of place, and it is left out; or nothing is behind it when it is due, and its silence
+    // plays without reaching the decoder.
+    void gsmOvertakenSilenceLeftOut_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("the next block shows it out of place") << 0;
+        QTest::newRow("nothing behind it when due") << 1;
+    }
+    void gsmOvertakenSilenceLeftOut() {
+        QFETCH(int, kind);
+        const auto blocks = gsmToneAfterSilence(40);
+        QVERIFY(GsmCodec::isSilentBlock(reinterpret_cast<const uint8_t*>(blocks[0].constData())));
+        for (size_t b = 1; b < blocks.size(); ++b) QVERIFY(!GsmCodec::isSilentBlock(reinterpret_cast<const uint8_t*>(blocks[b].constData())));
+        const double clean = lastLevel(blocks);
+        // Played out of its place, the silence costs the tone about 10 dB for good.
+        QVERIFY(lastLevel({blocks[1], blocks[0], blocks[2], blocks[3], blocks[4], blocks[5], blocks[6], blocks[7]}) < clean / 2);
+
+        auto jb = gsmBuffer();
+        std::multimap<int64_t, size_t> arrivals;
+        if (kind == 0) {
+            // As the jittery leg of the voice test delays the first three (the silence held back
+            // 76 ms, the onset 16 ms), the third a little later still: the silence waits for it.
+            arrivals = {{76, 0}, {56, 1}, {100, 2}};
+        } else {
+            // Sent in a burst, the silence last to come, and the block after the third lost.
+            arrivals = {{76, 0}, {16, 1}, {20, 2}};
+        }
+        for (size_t b = 3 + size_t(kind); b < blocks.size(); ++b) arrivals.emplace(int64_t(b) * kBlockMs + 5, b);
+        std::vector<QByteArray> heard;
+        QByteArray area(512, '\0');
+        for (int64_t now = 0; now <= int64_t(blocks.size() + 5) * kBlockMs; now += 5) {
+            for (auto it = arrivals.begin(); it != arrivals.end() && it->first <= now;) {
+                if (jb->push(blocks[it->second], now)) jb->start(now);
+                it = arrivals.erase(it);
+            }
+            while (jb->playing()) {
+                int filled = 0;
+                if (jb->pull(area.data(), area.size(), filled, now) != JitterBuffer::Pull::Block) break;
+                heard.push_back(area.left(filled));
+            }
+        }
+        // No end marker came: the slot ended on its own after stand-ins, which do not count here.
+        while (!heard.empty() && GsmCodec::isStandIn(reinterpret_cast<const uint8_t*>(heard.back().constData())))
+            heard.pop_back();
+        QVERIFY(!heard.empty());
+        QCOMPARE(heard.front(), blocks[1]);
+        QCOMPARE(std::count(heard.begin(), heard.end(), blocks[0]), 0);
+        const auto silentStandIns = std::count_if(heard.begin(), heard.end(), [](const QByteArray& b) {
+            return GsmCodec::isSilentStandIn(reinterpret_cast<const uint8_t*>(b.constData()));
+        });
+        QCOMPARE(int(silentStandIns), kind);
+        QCOMPARE(jb->stats().dropped, int64_t(kind == 0 ? 1 : 0));
+        const double level = lastLevel(heard);
+        qInfo("tone ends at %.0f (%.0f in order)", level, clean);
+        QVERIFY2(level > clean * 0.89, qPrintable(QString::number(level)));
     }
 
     // The option is taken when a slot is quiet: switched on while a transmission still fills

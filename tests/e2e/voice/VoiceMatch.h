@@ -151,9 +151,9 @@ inline int voicedFrames(const Samples& env) {
 // A leg between one speaker and the server: the speaker is told a different server port base,
 // and every datagram it sends there is passed on from the speaker's own address (the server
 // takes voice only from the address of the user's control connection). The verdict decides,
-// for the n-th voice datagram (n from 1) or a marker (n = 0), whether it is dropped (-1) or
-// held back for that many milliseconds; datagrams held back differently pass each other, as on
-// a real link.
+// for the n-th voice datagram (n from 1), the begin marker (n = -1) or another marker (n = 0),
+// whether it is dropped (-1) or held back for that many milliseconds; datagrams held back
+// differently pass each other, as on a real link.
 class SpeakerRelay : public QObject {
 public:
     using Verdict = std::function<int(int voiceNumber)>;
@@ -182,7 +182,9 @@ private:
         const QByteArray data = d.data();
         const DatagramCommand command = ParseDatagram(data);
         if (command.hasCount) endCounts << command.count;
-        const int delay = verdict_(command.kind == DatagramCommand::Kind::Voice ? ++voiceSeen : 0);
+        const int delay = verdict_(command.kind == DatagramCommand::Kind::Begin   ? -1
+                                   : command.kind == DatagramCommand::Kind::Voice ? ++voiceSeen
+                                                                                   : 0);
         if (delay < 0) {
             ++dropped;
             return;

@@ -313,10 +313,12 @@ private slots:
     void lowLatencyOverJitteryLeg() {
         QFETCH(int, codec);
         QFETCH(bool, spoken);
-        // Open fault: on this leg the GSM level now and then plays a stretch of the tone as
-        // near silence (1.8 s in one of four runs) although few blocks were concealed or left
-        // out; the cause is not found yet.
-        if (codec == 3 && !spoken) QSKIP("GSM tone over the jittery leg: stretches played near silent, open fault");
+        // Open fault, about one run in twenty-five: when the tone's first blocks overtake each
+        // other on this leg, the GSM decoder builds its pitch history from them out of order,
+        // and a steady tone (pitch gain 1, no pulses after its start) keeps that wrong level to
+        // its end. Voice datagrams carry no sequence number to put them back in order.
+        // tst_jitter covers the stand-in and the overtaken silence that caused most of it.
+        if (codec == 3 && !spoken) QSKIP("GSM tone over the jittery leg: onset blocks out of order, open fault");
         Child* server = startServer(codec);
         QTRY_VERIFY_WITH_TIMEOUT(server->lines.join(' ').contains("listening"), kWaitMs);
         Child* lis = startBot(QStringLiteral("Lis"), QStringLiteral("127.0.0.2"),
@@ -328,9 +330,14 @@ private slots:
         relayed.ServerUdpBase = plan.ServerUdpBase + 20;
         std::mt19937 rng(static_cast<unsigned>(codec * 2 + spoken));
         std::uniform_int_distribution<int> delay(0, 80), lose(0, 99);
-        // Markers pass after the longest hold, so the end marker still follows the voice.
+        // The begin marker passes at once, so it still leads the voice: the server relays a
+        // transmission's voice only once it has seen it begin, and held back it cost every run
+        // the transmission's first three blocks. For a GSM tone those are the blocks that carry
+        // its level (once a steady tone has begun, GSM sends little but "repeat the last pitch
+        // period"), and the rest of it played near silent. The end marker passes after the
+        // longest hold, so it still follows the voice.
         SpeakerRelay relay(QHostAddress(QStringLiteral("127.0.0.4")), relayed.ServerUdpBase, plan.ServerUdpBase, 16,
-                           [&](int n) { return n == 0 ? 90 : lose(rng) < 5 ? -1 : delay(rng); });
+                           [&](int n) { return n < 0 ? 0 : n == 0 ? 90 : lose(rng) < 5 ? -1 : delay(rng); });
         QVERIFY(relay.ok);
         const QString file = spoken ? phrase : tone(600, 3);
         QVERIFY(!file.isEmpty());
