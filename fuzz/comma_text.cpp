@@ -6,7 +6,7 @@
 
 #include "settings/ServerListText.h"
 
-using namespace korvel::forms;
+using namespace korvel;
 using korvel::fuzz::Cursor;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

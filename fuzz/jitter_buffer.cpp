@@ -22,11 +22,11 @@ namespace {
 
 // A codec of any block size: a block decodes to its bytes, so the quiet test sees what the
 // input chose, and its stand-in is silence.
-class ToyCodec final : public audio::AudioCodec {
+class ToyCodec final : public AudioCodec {
 public:
     ToyCodec(int bytes, int samples) : bytes_(bytes), samples_(samples) {}
-    audio::WaveFormat format() const override {
-        audio::WaveFormat f;
+    WaveFormat format() const override {
+        WaveFormat f;
         f.formatTag = 0x7777;
         f.blockAlign = static_cast<uint16_t>(bytes_);
         f.avgBytesPerSec = static_cast<uint32_t>(bytes_ * 8000 / samples_);
@@ -45,13 +45,13 @@ private:
     int bytes_, samples_;
 };
 
-std::unique_ptr<audio::AudioCodec> makeCodec(Cursor& in) {
+std::unique_ptr<AudioCodec> makeCodec(Cursor& in) {
     switch (in.byte() % 4) {
     case 0:
     case 1:
-        return std::make_unique<audio::GsmCodec>();
+        return std::make_unique<GsmCodec>();
     case 2:
-        return std::make_unique<audio::PcmCodec>();
+        return std::make_unique<PcmCodec>();
     default: {
         const int bytes = 1 + in.byte() % 80;
         const int samples = 1 + in.u16() % 480;

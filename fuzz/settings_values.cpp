@@ -14,7 +14,6 @@
 #include <QStringList>
 
 using namespace korvel;
-using namespace korvel::forms;
 using korvel::fuzz::Cursor;
 
 namespace {

@@ -11,7 +11,7 @@
 #include <QBuffer>
 #include <vector>
 
-using namespace korvel::audio;
+using namespace korvel;
 using korvel::fuzz::asBytes;
 
 namespace {

@@ -48,12 +48,12 @@ bool inUseByAProcess(const QStringList& paths) {
 }
 } // namespace
 
-Installer::Installer(InstallPlan plan) : m_plan(std::move(plan)), m_stream(m_plan.payloadFolder) {
-    m_plan.destination = QDir::cleanPath(m_plan.destination);
+Installer::Installer(InstallPlan plan) : plan_(std::move(plan)), stream_(plan_.payloadFolder) {
+    plan_.destination = QDir::cleanPath(plan_.destination);
 }
 
 Installer::~Installer() {
-    if (m_state == State::Working || m_state == State::NeedVolume) rollback();
+    if (state_ == State::Working || state_ == State::NeedVolume) rollback();
 }
 
 std::optional<QString> Installer::CheckDestination(const QString& destination) {
@@ -87,26 +87,26 @@ std::optional<QString> Installer::CheckDestination(const QString& destination) {
 }
 
 int Installer::totalPercent() const {
-    if (m_state == State::Finished) return 100;
-    return m_totalBytes > 0 ? int(m_doneBytes * 100 / m_totalBytes) : 0;
+    if (state_ == State::Finished) return 100;
+    return totalBytes_ > 0 ? int(doneBytes_ * 100 / totalBytes_) : 0;
 }
 
 Installer::State Installer::fail(const QString& message) {
-    if (m_error.isEmpty()) m_error = message;
+    if (error_.isEmpty()) error_ = message;
     rollback();
-    m_state = State::Failed;
-    return m_state;
+    state_ = State::Failed;
+    return state_;
 }
 
 void Installer::cancel() {
-    if (m_state == State::Working || m_state == State::NeedVolume)
+    if (state_ == State::Working || state_ == State::NeedVolume)
         fail(tr("The installation was cancelled."));
 }
 
 Installer::State Installer::step() {
-    if (m_state == State::Finished || m_state == State::Failed) return m_state;
-    m_state = State::Working;
-    switch (m_phase) {
+    if (state_ == State::Finished || state_ == State::Failed) return state_;
+    state_ = State::Working;
+    switch (phase_) {
     case Phase::Header:
         readHeader();
         break;
@@ -117,21 +117,21 @@ Installer::State Installer::step() {
         commit();
         break;
     }
-    return m_state;
+    return state_;
 }
 
 bool Installer::readPayload(char* out, qint64 max, qint64* got) {
-    switch (m_stream.read(out, max, got)) {
+    switch (stream_.read(out, max, got)) {
     case VolumeStream::Status::Ok:
         return true;
     case VolumeStream::Status::NeedVolume:
-        m_state = State::NeedVolume;
+        state_ = State::NeedVolume;
         return false;
     case VolumeStream::Status::End:
         fail(tr("The setup files end too early."));
         return false;
     case VolumeStream::Status::Bad:
-        fail(tr("The setup files could not be read: %1").arg(m_stream.error()));
+        fail(tr("The setup files could not be read: %1").arg(stream_.error()));
         return false;
     }
     return false;
@@ -141,90 +141,90 @@ void Installer::readHeader() {
     char buf[4096];
     qint64 got = 0;
     if (!readPayload(buf, sizeof buf, &got)) return;
-    m_header.append(buf, got);
-    const HeaderParse h = ParseHeader(m_header);
+    header_.append(buf, got);
+    const HeaderParse h = ParseHeader(header_);
     if (h.status == HeaderParse::Status::Bad ||
-        (h.status == HeaderParse::Status::NeedMore && m_header.size() > kMaxHeaderBytes)) {
+        (h.status == HeaderParse::Status::NeedMore && header_.size() > kMaxHeaderBytes)) {
         fail(tr("The setup files are damaged."));
         return;
     }
     if (h.status == HeaderParse::Status::NeedMore) return;
-    m_entries = h.entries;
-    for (const PayloadEntry& e : m_entries)
-        m_totalBytes += e.size;
-    m_header.remove(0, h.headerBytes); // what is left starts the first file
-    m_phase = Phase::Extract;
-    if (!makeDirs(m_plan.destination))
-        fail(tr("Setup cannot write to the folder %1. Choose another folder.").arg(m_plan.destination));
+    entries_ = h.entries;
+    for (const PayloadEntry& e : entries_)
+        totalBytes_ += e.size;
+    header_.remove(0, h.headerBytes); // what is left starts the first file
+    phase_ = Phase::Extract;
+    if (!makeDirs(plan_.destination))
+        fail(tr("Setup cannot write to the folder %1. Choose another folder.").arg(plan_.destination));
 }
 
 void Installer::extract() {
-    if (m_entry == m_entries.size()) {
-        m_phase = Phase::Commit;
+    if (entry_ == entries_.size()) {
+        phase_ = Phase::Commit;
         return;
     }
-    const PayloadEntry& e = m_entries.at(m_entry);
-    const QString finalPath = m_plan.destination + QLatin1Char('/') + e.name;
-    if (!m_out.isOpen()) {
-        m_currentFile = e.name;
-        m_filePercent = 0;
+    const PayloadEntry& e = entries_.at(entry_);
+    const QString finalPath = plan_.destination + QLatin1Char('/') + e.name;
+    if (!out_.isOpen()) {
+        currentFile_ = e.name;
+        filePercent_ = 0;
         if (!makeDirs(QFileInfo(finalPath).path())) {
             fail(tr("Could not write %1: %2").arg(finalPath, tr("a folder could not be made")));
             return;
         }
         Target& t = newTarget(finalPath);
         t.sha256 = e.sha256;
-        m_out.setFileName(t.tempPath);
+        out_.setFileName(t.tempPath);
         if (!openFresh()) {
-            fail(tr("Could not write %1: %2").arg(finalPath, m_out.errorString()));
+            fail(tr("Could not write %1: %2").arg(finalPath, out_.errorString()));
             return;
         }
-        m_hash.reset();
-        m_entryDone = 0;
+        hash_.reset();
+        entryDone_ = 0;
     }
-    const qint64 want = qMin(kStepBytes, e.size - m_entryDone);
+    const qint64 want = qMin(kStepBytes, e.size - entryDone_);
     QByteArray chunk;
-    if (!m_header.isEmpty()) {
-        chunk = m_header.left(want);
-        m_header.remove(0, chunk.size());
+    if (!header_.isEmpty()) {
+        chunk = header_.left(want);
+        header_.remove(0, chunk.size());
     } else if (want > 0) {
         chunk.resize(want);
         qint64 got = 0;
         if (!readPayload(chunk.data(), want, &got)) return;
         chunk.resize(got);
     }
-    if (m_out.write(chunk) != chunk.size()) {
-        fail(tr("Could not write %1: %2").arg(finalPath, m_out.errorString()));
+    if (out_.write(chunk) != chunk.size()) {
+        fail(tr("Could not write %1: %2").arg(finalPath, out_.errorString()));
         return;
     }
-    m_hash.addData(chunk);
-    m_entryDone += chunk.size();
-    m_doneBytes += chunk.size();
-    m_filePercent = e.size > 0 ? int(m_entryDone * 100 / e.size) : 100;
-    if (m_entryDone < e.size) return;
-    const bool flushed = m_out.flush();
-    m_out.close();
-    if (!flushed || m_out.error() != QFileDevice::NoError) {
-        fail(tr("Could not write %1: %2").arg(finalPath, m_out.errorString()));
+    hash_.addData(chunk);
+    entryDone_ += chunk.size();
+    doneBytes_ += chunk.size();
+    filePercent_ = e.size > 0 ? int(entryDone_ * 100 / e.size) : 100;
+    if (entryDone_ < e.size) return;
+    const bool flushed = out_.flush();
+    out_.close();
+    if (!flushed || out_.error() != QFileDevice::NoError) {
+        fail(tr("Could not write %1: %2").arg(finalPath, out_.errorString()));
         return;
     }
-    if (m_hash.result() != e.sha256) {
+    if (hash_.result() != e.sha256) {
         fail(tr("The setup file %1 is damaged.").arg(e.name));
         return;
     }
-    QFile::setPermissions(m_targets.last().tempPath,
+    QFile::setPermissions(targets_.last().tempPath,
                           e.executable ? QFile::Permissions(0x7755) : QFile::Permissions(0x6644));
-    ++m_entry;
+    ++entry_;
 }
 
 void Installer::commit() {
-    m_currentFile.clear();
-    const QString program = m_plan.destination + QStringLiteral("/Korvel");
-    const QString stem = MenuFileStem(m_plan.programFolder);
+    currentFile_.clear();
+    const QString program = plan_.destination + QStringLiteral("/Korvel");
+    const QString stem = MenuFileStem(plan_.programFolder);
     const QString menuEntry = stem + QStringLiteral(".desktop");
     const QString directoryEntry = stem + QStringLiteral(".directory");
     const QByteArray entry = DesktopEntry(program);
-    const XdgPlaces& x = m_plan.places;
+    const XdgPlaces& x = plan_.places;
     const struct {
         QString path;
         QByteArray bytes;
@@ -233,39 +233,39 @@ void Installer::commit() {
         // Desktops only start a launcher on the desktop that is marked executable.
         {x.desktopDir + QStringLiteral("/Korvel.desktop"), entry, true},
         {x.applicationsDir() + QLatin1Char('/') + menuEntry, entry, false},
-        {x.directoriesDir() + QLatin1Char('/') + directoryEntry, DirectoryEntry(m_plan.programFolder), false},
+        {x.directoriesDir() + QLatin1Char('/') + directoryEntry, DirectoryEntry(plan_.programFolder), false},
         {x.mergedMenusDir() + QLatin1Char('/') + stem + QStringLiteral(".menu"),
-         MergedMenu(m_plan.programFolder, directoryEntry, menuEntry), false},
+         MergedMenu(plan_.programFolder, directoryEntry, menuEntry), false},
     };
     for (const auto& s : shortcuts) {
         if (!makeDirs(QFileInfo(s.path).path()) || !writeTemp(s.path, s.bytes, s.executable)) {
-            fail(tr("Could not write %1: %2").arg(s.path, m_out.errorString()));
+            fail(tr("Could not write %1: %2").arg(s.path, out_.errorString()));
             return;
         }
-        m_targets.last().sha256 = QCryptographicHash::hash(s.bytes, QCryptographicHash::Sha256);
+        targets_.last().sha256 = QCryptographicHash::hash(s.bytes, QCryptographicHash::Sha256);
     }
 
-    m_manifest = {};
-    m_manifest.destination = m_plan.destination;
-    m_manifest.programFolder = m_plan.programFolder;
-    for (const Target& t : m_targets)
-        m_manifest.files.append({t.finalPath, t.sha256});
-    m_manifest.dirs = m_createdDirs;
-    const QString manifestPath = ManifestPath(m_plan.destination);
+    manifest_ = {};
+    manifest_.destination = plan_.destination;
+    manifest_.programFolder = plan_.programFolder;
+    for (const Target& t : targets_)
+        manifest_.files.append({t.finalPath, t.sha256});
+    manifest_.dirs = createdDirs_;
+    const QString manifestPath = ManifestPath(plan_.destination);
     if (const auto earlier = Manifest::read(manifestPath);
-        earlier && earlier->destination == m_plan.destination)
-        m_manifest.mergeEarlier(*earlier);
-    if (!makeDirs(QFileInfo(manifestPath).path()) || !writeTemp(manifestPath, m_manifest.toJson(), false)) {
-        fail(tr("Could not write %1: %2").arg(manifestPath, m_out.errorString()));
+        earlier && earlier->destination == plan_.destination)
+        manifest_.mergeEarlier(*earlier);
+    if (!makeDirs(QFileInfo(manifestPath).path()) || !writeTemp(manifestPath, manifest_.toJson(), false)) {
+        fail(tr("Could not write %1: %2").arg(manifestPath, out_.errorString()));
         return;
     }
 
     QStringList replaced;
-    for (const Target& t : m_targets)
+    for (const Target& t : targets_)
         if (present(t.finalPath)) replaced << t.finalPath;
-    m_inUse = inUseByAProcess(replaced);
+    inUse_ = inUseByAProcess(replaced);
 
-    for (Target& t : m_targets) {
+    for (Target& t : targets_) {
         const QFileInfo there(t.finalPath);
         if (there.isDir() && !there.isSymLink()) {
             fail(tr("Could not write %1: %2").arg(t.finalPath, tr("a folder is in the way")));
@@ -286,11 +286,11 @@ void Installer::commit() {
         }
         t.placed = true;
     }
-    for (const Target& t : m_targets)
+    for (const Target& t : targets_)
         if (t.backedUp) QFile::remove(t.backupPath);
-    m_targets.clear();
-    m_createdDirs.clear();
-    m_state = State::Finished;
+    targets_.clear();
+    createdDirs_.clear();
+    state_ = State::Finished;
 }
 
 bool Installer::makeDirs(const QString& path) {
@@ -300,7 +300,7 @@ bool Installer::makeDirs(const QString& path) {
         const QFileInfo fi(walk);
         if (fi.isDir()) continue;
         if (fi.exists() || fi.isSymLink() || !QDir().mkdir(walk)) return false;
-        m_createdDirs << walk;
+        createdDirs_ << walk;
     }
     return true;
 }
@@ -310,37 +310,37 @@ Installer::Target& Installer::newTarget(const QString& finalPath) {
     t.finalPath = finalPath;
     t.tempPath = sibling(finalPath, ".korvel-new");
     t.backupPath = sibling(finalPath, ".korvel-old");
-    m_targets.append(t);
-    return m_targets.last();
+    targets_.append(t);
+    return targets_.last();
 }
 
 bool Installer::writeTemp(const QString& finalPath, const QByteArray& bytes, bool executable) {
     const Target& t = newTarget(finalPath);
-    m_out.setFileName(t.tempPath);
+    out_.setFileName(t.tempPath);
     if (!openFresh()) return false;
-    const bool ok = m_out.write(bytes) == bytes.size() && m_out.flush();
-    m_out.close();
+    const bool ok = out_.write(bytes) == bytes.size() && out_.flush();
+    out_.close();
     QFile::setPermissions(t.tempPath, executable ? QFile::Permissions(0x7755) : QFile::Permissions(0x6644));
     return ok;
 }
 
 bool Installer::openFresh() {
     // A leftover of an interrupted run goes first; a new file, never one a link points at.
-    QFile::remove(m_out.fileName());
-    return m_out.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    QFile::remove(out_.fileName());
+    return out_.open(QIODevice::WriteOnly | QIODevice::NewOnly);
 }
 
 void Installer::rollback() {
-    if (m_out.isOpen()) m_out.close();
-    for (auto it = m_targets.rbegin(); it != m_targets.rend(); ++it) {
+    if (out_.isOpen()) out_.close();
+    for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
         if (it->placed) QFile::remove(it->finalPath);
         if (it->backedUp) posixRename(it->backupPath, it->finalPath);
         QFile::remove(it->tempPath);
     }
-    m_targets.clear();
-    for (auto it = m_createdDirs.crbegin(); it != m_createdDirs.crend(); ++it)
+    targets_.clear();
+    for (auto it = createdDirs_.crbegin(); it != createdDirs_.crend(); ++it)
         QDir().rmdir(*it);
-    m_createdDirs.clear();
+    createdDirs_.clear();
 }
 
 } // namespace korvel::setup

@@ -41,19 +41,19 @@ public:
     static std::optional<QString> CheckDestination(const QString& destination);
 
     State step();
-    State state() const { return m_state; }
-    int neededVolume() const { return m_stream.neededVolume(); }
-    void useFolder(const QString& folder) { m_stream.useFolder(folder); }
+    State state() const { return state_; }
+    int neededVolume() const { return stream_.neededVolume(); }
+    void useFolder(const QString& folder) { stream_.useFolder(folder); }
     void cancel();
 
-    QString currentFile() const { return m_currentFile; }
-    int filePercent() const { return m_filePercent; }
+    QString currentFile() const { return currentFile_; }
+    int filePercent() const { return filePercent_; }
     int totalPercent() const;
-    QString error() const { return m_error; }
+    QString error() const { return error_; }
     // Some file replaced was open in a running program (a running Korvel): it keeps the old one
     // until it is started again.
-    bool filesWereInUse() const { return m_inUse; }
-    const Manifest& manifest() const { return m_manifest; }
+    bool filesWereInUse() const { return inUse_; }
+    const Manifest& manifest() const { return manifest_; }
 
 private:
     struct Target {
@@ -76,25 +76,25 @@ private:
     void rollback();
     Target& newTarget(const QString& finalPath);
 
-    InstallPlan m_plan;
-    VolumeStream m_stream;
-    State m_state = State::Working;
-    enum class Phase { Header, Extract, Commit } m_phase = Phase::Header;
-    QByteArray m_header;
-    QList<PayloadEntry> m_entries;
-    int m_entry = 0;
-    qint64 m_entryDone = 0;
-    qint64 m_totalBytes = 0;
-    qint64 m_doneBytes = 0;
-    QFile m_out;
-    QCryptographicHash m_hash{QCryptographicHash::Sha256};
-    QList<Target> m_targets;
-    QStringList m_createdDirs;
-    Manifest m_manifest;
-    QString m_currentFile;
-    int m_filePercent = 0;
-    QString m_error;
-    bool m_inUse = false;
+    InstallPlan plan_;
+    VolumeStream stream_;
+    State state_ = State::Working;
+    enum class Phase { Header, Extract, Commit } phase_ = Phase::Header;
+    QByteArray header_;
+    QList<PayloadEntry> entries_;
+    int entry_ = 0;
+    qint64 entryDone_ = 0;
+    qint64 totalBytes_ = 0;
+    qint64 doneBytes_ = 0;
+    QFile out_;
+    QCryptographicHash hash_{QCryptographicHash::Sha256};
+    QList<Target> targets_;
+    QStringList createdDirs_;
+    Manifest manifest_;
+    QString currentFile_;
+    int filePercent_ = 0;
+    QString error_;
+    bool inUse_ = false;
 };
 
 } // namespace korvel::setup

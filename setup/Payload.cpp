@@ -119,18 +119,18 @@ WriteResult WritePayload(const QString& dir, const QList<PayloadSource>& sources
     return {int(count), {}};
 }
 
-VolumeStream::VolumeStream(QString firstFolder) : m_folder(std::move(firstFolder)) {}
+VolumeStream::VolumeStream(QString firstFolder) : folder_(std::move(firstFolder)) {}
 
 bool VolumeStream::openNext() {
-    m_file.close();
-    m_damaged = false;
-    m_file.setFileName(QDir(m_folder).filePath(VolumeFileName(m_next)));
-    if (!m_file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray h = m_file.read(kVolumeHeaderSize);
+    file_.close();
+    damaged_ = false;
+    file_.setFileName(QDir(folder_).filePath(VolumeFileName(next_)));
+    if (!file_.open(QIODevice::ReadOnly)) return false;
+    const QByteArray h = file_.read(kVolumeHeaderSize);
     if (h.size() != kVolumeHeaderSize || !h.startsWith(QByteArray(kVolumeMagic, 8)) ||
         get<quint32>(h.constData() + 8) != kFormat) {
-        m_error = QStringLiteral("%1 is not a volume of this setup").arg(m_file.fileName());
-        m_file.close();
+        error_ = QStringLiteral("%1 is not a volume of this setup").arg(file_.fileName());
+        file_.close();
         return false;
     }
     const quint32 number = get<quint32>(h.constData() + 12);
@@ -138,43 +138,43 @@ bool VolumeStream::openNext() {
     const QByteArray setId = h.mid(20, 16);
     const qint64 bytes = get<qint64>(h.constData() + 36);
     // A volume of another payload, or another number, is the wrong disk: ask again.
-    if (number != quint32(m_next) || (m_next > 1 && (setId != m_setId || count != quint32(m_count))) ||
+    if (number != quint32(next_) || (next_ > 1 && (setId != setId_ || count != quint32(count_))) ||
         count == 0 || count > quint32(kMaxVolumes)) {
-        m_error = QStringLiteral("%1 does not belong here").arg(m_file.fileName());
-        m_file.close();
+        error_ = QStringLiteral("%1 does not belong here").arg(file_.fileName());
+        file_.close();
         return false;
     }
     // The right volume, but not all of it: asking for it again would not help.
-    if (bytes < 0 || bytes != m_file.size() - kVolumeHeaderSize) {
-        m_error = QStringLiteral("%1 is damaged").arg(m_file.fileName());
-        m_damaged = true;
-        m_file.close();
+    if (bytes < 0 || bytes != file_.size() - kVolumeHeaderSize) {
+        error_ = QStringLiteral("%1 is damaged").arg(file_.fileName());
+        damaged_ = true;
+        file_.close();
         return false;
     }
-    m_setId = setId;
-    m_count = int(count);
-    m_left = bytes;
-    m_open = true;
-    m_error.clear();
+    setId_ = setId;
+    count_ = int(count);
+    left_ = bytes;
+    open_ = true;
+    error_.clear();
     return true;
 }
 
 VolumeStream::Status VolumeStream::read(char* out, qint64 max, qint64* got) {
     *got = 0;
-    while (!m_open || m_left == 0) {
-        if (m_open && m_next >= m_count) return Status::End;
-        if (m_open) {
-            ++m_next;
-            m_open = false;
+    while (!open_ || left_ == 0) {
+        if (open_ && next_ >= count_) return Status::End;
+        if (open_) {
+            ++next_;
+            open_ = false;
         }
-        if (!openNext()) return m_damaged ? Status::Bad : Status::NeedVolume;
+        if (!openNext()) return damaged_ ? Status::Bad : Status::NeedVolume;
     }
-    const qint64 n = m_file.read(out, qMin(max, m_left));
+    const qint64 n = file_.read(out, qMin(max, left_));
     if (n <= 0) {
-        m_error = QStringLiteral("%1: %2").arg(m_file.fileName(), m_file.errorString());
+        error_ = QStringLiteral("%1: %2").arg(file_.fileName(), file_.errorString());
         return Status::Bad;
     }
-    m_left -= n;
+    left_ -= n;
     *got = n;
     return Status::Ok;
 }

@@ -58,22 +58,22 @@ public:
     explicit VolumeStream(QString firstFolder);
     // Up to `max` bytes into `out`; Ok with at least one byte, or another status and nothing.
     Status read(char* out, qint64 max, qint64* got);
-    int neededVolume() const { return m_next; }
-    void useFolder(const QString& folder) { m_folder = folder; }
-    QString error() const { return m_error; }
+    int neededVolume() const { return next_; }
+    void useFolder(const QString& folder) { folder_ = folder; }
+    QString error() const { return error_; }
 
 private:
-    bool openNext(); // false: not there (or not the right volume); m_error set when damaged
+    bool openNext(); // false: not there (or not the right volume); error_ set when damaged
 
-    QString m_folder;
-    QFile m_file;
-    int m_next = 1;
-    int m_count = 0;
-    QByteArray m_setId;
-    qint64 m_left = 0;
-    bool m_open = false;
-    bool m_damaged = false;
-    QString m_error;
+    QString folder_;
+    QFile file_;
+    int next_ = 1;
+    int count_ = 0;
+    QByteArray setId_;
+    qint64 left_ = 0;
+    bool open_ = false;
+    bool damaged_ = false;
+    QString error_;
 };
 
 // Parses the stream header once enough bytes have arrived.

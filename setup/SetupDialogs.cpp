@@ -56,29 +56,29 @@ SetupDialog::SetupDialog(QWidget* parent) : QDialog(parent) {
     picture->setPixmap(themePicture());
     picture->setAlignment(Qt::AlignTop);
     top->addWidget(picture);
-    m_body = new QVBoxLayout;
-    top->addLayout(m_body, 1);
+    body_ = new QVBoxLayout;
+    top->addLayout(body_, 1);
     outer->addLayout(top, 1);
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     outer->addWidget(line);
-    m_buttons = new QHBoxLayout;
-    m_buttons->addStretch(1);
-    outer->addLayout(m_buttons);
+    buttons_ = new QHBoxLayout;
+    buttons_->addStretch(1);
+    outer->addLayout(buttons_);
     setMinimumWidth(500);
 }
 
 QLabel* SetupDialog::addText(const QString& text) {
     QLabel* l = wrapped(text);
-    m_body->addWidget(l);
+    body_->addWidget(l);
     return l;
 }
 
 QPushButton* SetupDialog::addButton(const QString& text) {
     auto* b = new QPushButton(text);
     b->setAutoDefault(false);
-    m_buttons->addWidget(b);
+    buttons_->addWidget(b);
     return b;
 }
 
@@ -96,7 +96,7 @@ WelcomeDialog::WelcomeDialog(QWidget* parent) : WizardPage(parent) {
         tr("It is strongly recommended that you exit all Windows programs before running this setup. If you "
            "need to close any programs, click Cancel to quit the setup and then close the programs."));
     addText(tr("Click Next to continue with the installation."));
-    m_body->addStretch(1);
+    body_->addStretch(1);
     BPrevious->setEnabled(false);
 }
 
@@ -105,7 +105,7 @@ DestinationDialog::DestinationDialog(const QString& destination, QWidget* parent
     addText(tr("Which directory do you want to install this program into?"));
     addText(tr("To install to the directory displayed below, click Next."));
     addText(tr("To install to a different directory, click Browse and select another directory."));
-    m_body->addStretch(1);
+    body_->addStretch(1);
     auto* box = new QGroupBox(tr("Destination Directory"));
     auto* row = new QHBoxLayout(box);
     EDestination = new QLineEdit(destination);
@@ -113,7 +113,7 @@ DestinationDialog::DestinationDialog(const QString& destination, QWidget* parent
     BBrowse->setAutoDefault(false);
     row->addWidget(EDestination, 1);
     row->addWidget(BBrowse);
-    m_body->addWidget(box);
+    body_->addWidget(box);
     connect(BBrowse, &QPushButton::clicked, this, [this] { browseInto(this, EDestination); });
 }
 
@@ -127,14 +127,14 @@ FolderDialog::FolderDialog(const QString& folder, const QStringList& existing, Q
     auto* folderLabel = addText(tr("&Program Folder"));
     EFolder = new QLineEdit(folder);
     folderLabel->setBuddy(EFolder);
-    m_body->addWidget(EFolder);
+    body_->addWidget(EFolder);
     auto* listLabel = addText(tr("E&xisting Folders"));
     LExisting = new QListWidget;
     LExisting->addItems(existing);
     LExisting->setSortingEnabled(true);
     listLabel->setBuddy(LExisting);
     intro->setBuddy(LExisting);
-    m_body->addWidget(LExisting, 1);
+    body_->addWidget(LExisting, 1);
     connect(LExisting, &QListWidget::currentTextChanged, EFolder, [this](const QString& t) {
         if (!t.isEmpty()) EFolder->setText(t);
     });
@@ -148,12 +148,12 @@ CopyingDialog::CopyingDialog(QWidget* parent) : SetupDialog(parent) {
     addText(tr("File progress"));
     PFile = new QProgressBar;
     PFile->setRange(0, 100);
-    m_body->addWidget(PFile);
+    body_->addWidget(PFile);
     addText(tr("Total progress"));
     PTotal = new QProgressBar;
     PTotal->setRange(0, 100);
-    m_body->addWidget(PTotal);
-    m_body->addStretch(1);
+    body_->addWidget(PTotal);
+    body_->addStretch(1);
     BCancel = addButton(tr("Cancel"));
 }
 
@@ -169,7 +169,7 @@ DiskChangeDialog::DiskChangeDialog(int disk, const QString& path, QWidget* paren
     addText(
         tr("If the files on this disk can be found in another location, for example, in another drive, enter "
            "its full path or click the Browse button to select its path."));
-    m_body->addStretch(1);
+    body_->addStretch(1);
     auto* pathLabel = addText(tr("Path:"));
     auto* row = new QHBoxLayout;
     EPath = new QLineEdit(path);
@@ -178,7 +178,7 @@ DiskChangeDialog::DiskChangeDialog(int disk, const QString& path, QWidget* paren
     BBrowse->setAutoDefault(false);
     row->addWidget(EPath, 1);
     row->addWidget(BBrowse);
-    m_body->addLayout(row);
+    body_->addLayout(row);
     BProceed = addButton(tr("Proceed"));
     BProceed->setDefault(true);
     BCancel = addButton(tr("Cancel"));
@@ -197,7 +197,7 @@ FinishDialog::FinishDialog(bool complete, const QString& reason, QWidget* parent
                "it."));
         if (!reason.isEmpty()) addText(reason)->setObjectName(QStringLiteral("LReason"));
     }
-    m_body->addStretch(1);
+    body_->addStretch(1);
     BFinish = addButton(tr("Finish"));
     BFinish->setDefault(true);
     connect(BFinish, &QPushButton::clicked, this, &QDialog::accept);
@@ -212,9 +212,9 @@ RebootDialog::RebootDialog(QWidget* parent) : SetupDialog(parent) {
     RYes = new QRadioButton(tr("Yes, I would like to reboot windows"));
     RNo = new QRadioButton(tr("No, I would not like to reboot windows"));
     RYes->setChecked(true);
-    m_body->addWidget(RYes);
-    m_body->addWidget(RNo);
-    m_body->addStretch(1);
+    body_->addWidget(RYes);
+    body_->addWidget(RNo);
+    body_->addStretch(1);
     BFinish = addButton(tr("Finish"));
     BFinish->setDefault(true);
     connect(BFinish, &QPushButton::clicked, this, &QDialog::accept);

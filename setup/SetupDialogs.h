@@ -24,8 +24,8 @@ public:
 protected:
     QLabel* addText(const QString& text);
     QPushButton* addButton(const QString& text);
-    QVBoxLayout* m_body;
-    QHBoxLayout* m_buttons;
+    QVBoxLayout* body_;
+    QHBoxLayout* buttons_;
 };
 
 // A dialog of the main sequence, with "< Previous", "Next >" and "Cancel".

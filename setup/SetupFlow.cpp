@@ -15,40 +15,40 @@
 namespace korvel::setup {
 
 SetupFlow::SetupFlow(SetupConfig config, QObject* parent)
-    : QObject(parent), m_config(std::move(config)), m_backdrop(std::make_unique<TForm1>()),
-      m_destination(DefaultDestination(m_config.places)), m_folder(QStringLiteral("Korvel")),
-      m_diskFolder(m_config.payloadFolder) {
-    m_pump.setInterval(0);
-    connect(&m_pump, &QTimer::timeout, this, &SetupFlow::pump);
+    : QObject(parent), config_(std::move(config)), backdrop_(std::make_unique<TForm1>()),
+      destination_(DefaultDestination(config_.places)), folder_(QStringLiteral("Korvel")),
+      diskFolder_(config_.payloadFolder) {
+    pump_.setInterval(0);
+    connect(&pump_, &QTimer::timeout, this, &SetupFlow::pump);
 }
 
 SetupFlow::~SetupFlow() {
     // Dialogs first: they are children of the backdrop and hold pointers into the flow.
-    delete m_dialog;
-    delete m_copying;
+    delete dialog_;
+    delete copying_;
 }
 
 void SetupFlow::start() {
-    m_backdrop->show();
+    backdrop_->show();
     showWelcome();
 }
 
 void SetupFlow::show(QDialog* dialog) {
-    if (m_dialog && m_dialog != m_copying) m_dialog->deleteLater();
-    m_dialog = dialog;
+    if (dialog_ && dialog_ != copying_) dialog_->deleteLater();
+    dialog_ = dialog;
     dialog->show();
     dialog->activateWindow();
 }
 
 void SetupFlow::end(int exitCode) {
-    m_pump.stop();
-    if (m_dialog) m_dialog->hide();
-    m_backdrop->hide();
+    pump_.stop();
+    if (dialog_) dialog_->hide();
+    backdrop_->hide();
     emit finished(exitCode);
 }
 
 void SetupFlow::showWelcome() {
-    auto* d = new WelcomeDialog(m_backdrop.get());
+    auto* d = new WelcomeDialog(backdrop_.get());
     connect(d->BNext, &QPushButton::clicked, this, &SetupFlow::showDestination);
     connect(d->BCancel, &QPushButton::clicked, this, [this] { end(1); });
     connect(d, &QDialog::rejected, this, [this] { end(1); });
@@ -56,9 +56,9 @@ void SetupFlow::showWelcome() {
 }
 
 void SetupFlow::showDestination() {
-    auto* d = new DestinationDialog(QDir::toNativeSeparators(m_destination), m_backdrop.get());
+    auto* d = new DestinationDialog(QDir::toNativeSeparators(destination_), backdrop_.get());
     connect(d->BPrevious, &QPushButton::clicked, this, [this, d] {
-        m_destination = d->EDestination->text().trimmed();
+        destination_ = d->EDestination->text().trimmed();
         showWelcome();
     });
     connect(d->BNext, &QPushButton::clicked, this, [this, d] {
@@ -67,7 +67,7 @@ void SetupFlow::showDestination() {
             QMessageBox::warning(d, tr("Setup"), *problem);
             return;
         }
-        m_destination = QDir::cleanPath(dest);
+        destination_ = QDir::cleanPath(dest);
         showFolder();
     });
     connect(d->BCancel, &QPushButton::clicked, this, [this] { end(1); });
@@ -76,16 +76,16 @@ void SetupFlow::showDestination() {
 }
 
 void SetupFlow::showFolder() {
-    auto* d = new FolderDialog(m_folder, ExistingMenuFolders(m_config.places), m_backdrop.get());
+    auto* d = new FolderDialog(folder_, ExistingMenuFolders(config_.places), backdrop_.get());
     const auto valid = [d] { d->BNext->setEnabled(IsValidMenuFolder(d->EFolder->text().trimmed())); };
     connect(d->EFolder, &QLineEdit::textChanged, d, valid);
     valid();
     connect(d->BPrevious, &QPushButton::clicked, this, [this, d] {
-        m_folder = d->EFolder->text().trimmed();
+        folder_ = d->EFolder->text().trimmed();
         showDestination();
     });
     connect(d->BNext, &QPushButton::clicked, this, [this, d] {
-        m_folder = d->EFolder->text().trimmed();
+        folder_ = d->EFolder->text().trimmed();
         startCopy();
     });
     connect(d->BCancel, &QPushButton::clicked, this, [this] { end(1); });
@@ -94,23 +94,23 @@ void SetupFlow::showFolder() {
 }
 
 void SetupFlow::startCopy() {
-    m_installer = std::make_unique<Installer>(
-        InstallPlan{m_config.payloadFolder, m_destination, m_folder, m_config.places});
-    m_copying = new CopyingDialog(m_backdrop.get());
+    installer_ = std::make_unique<Installer>(
+        InstallPlan{config_.payloadFolder, destination_, folder_, config_.places});
+    copying_ = new CopyingDialog(backdrop_.get());
     const auto cancel = [this] {
-        m_installer->cancel();
+        installer_->cancel();
         showEnd();
     };
-    connect(m_copying->BCancel, &QPushButton::clicked, this, cancel);
-    connect(m_copying, &QDialog::rejected, this, cancel);
-    show(m_copying);
-    m_pump.start();
+    connect(copying_->BCancel, &QPushButton::clicked, this, cancel);
+    connect(copying_, &QDialog::rejected, this, cancel);
+    show(copying_);
+    pump_.start();
 }
 
 void SetupFlow::pump() {
-    switch (m_installer->step()) {
+    switch (installer_->step()) {
     case Installer::State::Working:
-        m_copying->show(m_installer->currentFile(), m_installer->filePercent(), m_installer->totalPercent());
+        copying_->show(installer_->currentFile(), installer_->filePercent(), installer_->totalPercent());
         return;
     case Installer::State::NeedVolume:
         askForDisk();
@@ -123,52 +123,52 @@ void SetupFlow::pump() {
 }
 
 void SetupFlow::askForDisk() {
-    m_pump.stop();
+    pump_.stop();
     auto* d =
-        new DiskChangeDialog(m_installer->neededVolume(), QDir::toNativeSeparators(m_diskFolder), m_copying);
+        new DiskChangeDialog(installer_->neededVolume(), QDir::toNativeSeparators(diskFolder_), copying_);
     connect(d->BProceed, &QPushButton::clicked, this, [this, d] {
-        m_diskFolder = d->EPath->text().trimmed();
-        m_installer->useFolder(m_diskFolder);
+        diskFolder_ = d->EPath->text().trimmed();
+        installer_->useFolder(diskFolder_);
         d->hide();
         d->deleteLater();
-        m_dialog = m_copying;
-        m_pump.start();
+        dialog_ = copying_;
+        pump_.start();
     });
     // Cancel, Escape and the window's close button all arrive here, once, through reject().
     connect(d->BCancel, &QPushButton::clicked, d, &QDialog::reject);
     connect(d, &QDialog::rejected, this, [this, d] {
         d->deleteLater();
-        m_dialog = m_copying;
-        m_installer->cancel();
+        dialog_ = copying_;
+        installer_->cancel();
         showEnd();
     });
-    m_dialog = d;
+    dialog_ = d;
     d->show();
     d->activateWindow();
 }
 
 void SetupFlow::showEnd() {
-    m_pump.stop();
-    const bool installed = m_installer->state() == Installer::State::Finished;
-    const QString reason = m_installer->error();
-    if (m_copying) {
-        m_copying->hide();
-        m_copying->deleteLater();
+    pump_.stop();
+    const bool installed = installer_->state() == Installer::State::Finished;
+    const QString reason = installer_->error();
+    if (copying_) {
+        copying_->hide();
+        copying_->deleteLater();
     }
     // A running Korvel keeps the files it had open until it starts again; the one step that
     // takes every such program out of the old files at once is the restart the dialog offers.
-    if (installed && m_installer->filesWereInUse()) {
-        auto* d = new RebootDialog(m_backdrop.get());
+    if (installed && installer_->filesWereInUse()) {
+        auto* d = new RebootDialog(backdrop_.get());
         connect(d, &QDialog::accepted, this, [this, d] {
             const bool reboot = d->RYes->isChecked();
             end(0);
-            if (reboot && m_config.reboot) m_config.reboot();
+            if (reboot && config_.reboot) config_.reboot();
         });
         connect(d, &QDialog::rejected, this, [this] { end(0); });
         show(d);
         return;
     }
-    auto* d = new FinishDialog(installed, reason, m_backdrop.get());
+    auto* d = new FinishDialog(installed, reason, backdrop_.get());
     connect(d, &QDialog::finished, this, [this, installed] { end(installed ? 0 : 1); });
     show(d);
 }

@@ -31,8 +31,8 @@ public:
     ~SetupFlow() override;
 
     void start();
-    TForm1* backdrop() const { return m_backdrop.get(); }
-    QDialog* currentDialog() const { return m_dialog; }
+    TForm1* backdrop() const { return backdrop_.get(); }
+    QDialog* currentDialog() const { return dialog_; }
 
 signals:
     // 0 when the software was installed, 1 when not.
@@ -49,15 +49,15 @@ private:
     void show(QDialog* dialog);
     void end(int exitCode);
 
-    SetupConfig m_config;
-    std::unique_ptr<TForm1> m_backdrop;
-    QPointer<QDialog> m_dialog;
-    QPointer<CopyingDialog> m_copying;
-    std::unique_ptr<Installer> m_installer;
-    QTimer m_pump;
-    QString m_destination;
-    QString m_folder;
-    QString m_diskFolder;
+    SetupConfig config_;
+    std::unique_ptr<TForm1> backdrop_;
+    QPointer<QDialog> dialog_;
+    QPointer<CopyingDialog> copying_;
+    std::unique_ptr<Installer> installer_;
+    QTimer pump_;
+    QString destination_;
+    QString folder_;
+    QString diskFolder_;
 };
 
 } // namespace korvel::setup

@@ -13,7 +13,7 @@
 #include <random>
 #include <vector>
 
-using namespace korvel::audio;
+using namespace korvel;
 using Clock = std::chrono::steady_clock;
 
 namespace {

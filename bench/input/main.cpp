@@ -96,9 +96,9 @@ int main(int argc, char** argv) {
     };
 
     std::printf("capture block period:");
-    audio::CodecManager codecs;
+    CodecManager codecs;
     for (int level = 1; level <= 3; ++level) {
-        const auto format = codecs.suggest(audio::WaveFormat::referencePcm(), audio::CodecManager::tagForLevel(level));
+        const auto format = codecs.suggest(WaveFormat::referencePcm(), CodecManager::tagForLevel(level));
         if (format && format->avgBytesPerSec)
             std::printf("  level %d %.1f ms", level, 1000.0 * format->blockAlign / format->avgBytesPerSec);
     }

@@ -44,7 +44,6 @@
 #include <vector>
 
 using namespace korvel;
-using namespace korvel::audio;
 
 namespace {
 

@@ -6,14 +6,14 @@
 
 namespace korvel {
 
-AudioOptionsServices::AudioOptionsServices(audio::AudioSystem& system, audio::AudioChains& chains,
+AudioOptionsServices::AudioOptionsServices(AudioSystem& system, AudioChains& chains,
                                            const Options& options)
     : system_(system), chains_(chains), options_(options) {}
 
-QStringList AudioOptionsServices::RecordDevices() { return audio::DeviceLists::RecordDeviceNames(system_); }
+QStringList AudioOptionsServices::RecordDevices() { return DeviceLists::RecordDeviceNames(system_); }
 
 QStringList AudioOptionsServices::PlayDevices(bool directX) {
-    return audio::DeviceLists::PlayDeviceNames(system_, directX);
+    return DeviceLists::PlayDeviceNames(system_, directX);
 }
 
 void AudioOptionsServices::ApplyMicrophoneBoost(int32_t) {
@@ -22,7 +22,7 @@ void AudioOptionsServices::ApplyMicrophoneBoost(int32_t) {
 }
 
 bool AudioOptionsServices::ActivateMixer() {
-    mixer_ = std::make_unique<audio::SystemMixer>();
+    mixer_ = std::make_unique<SystemMixer>();
     if (!mixer_->ready()) {
         mixer_.reset();
         return false;

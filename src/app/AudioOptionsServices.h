@@ -13,9 +13,9 @@
 
 namespace korvel {
 
-class AudioOptionsServices : public forms::IOptionsServices {
+class AudioOptionsServices : public IOptionsServices {
 public:
-    AudioOptionsServices(audio::AudioSystem& system, audio::AudioChains& chains, const Options& options);
+    AudioOptionsServices(AudioSystem& system, AudioChains& chains, const Options& options);
 
     QStringList RecordDevices() override;
     QStringList PlayDevices(bool directX) override;
@@ -27,10 +27,10 @@ public:
     void SetMixerVolume(MixerLine line, int volume) override;
 
 private:
-    audio::AudioSystem& system_;
-    audio::AudioChains& chains_;
+    AudioSystem& system_;
+    AudioChains& chains_;
     const Options& options_;
-    std::unique_ptr<audio::SystemMixer> mixer_;
+    std::unique_ptr<SystemMixer> mixer_;
 };
 
 } // namespace korvel

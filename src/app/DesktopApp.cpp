@@ -69,14 +69,14 @@ void DesktopApp::CreateForms() {
     // The input devices: chosen now, opened at the window's first activation.
     input_.setInform([this](const QString& text) { FMain->messages().Inform(text); });
     {
-        const forms::FormSettings store{QLatin1String(kInputGroup)};
+        const FormSettings store{QLatin1String(kInputGroup)};
         const QString stored = store.readString(QLatin1String(kInputBackend)).value_or(QString());
         input_.SetUpDirectInput(DirectInput::configFromEnvironment(stored, QGuiApplication::platformName()));
     }
     FMain->installEventFilter(this);
 
     // The sound devices are the system's, unless KORVEL_AUDIO names files to stand in for them.
-    audioSystem_ = audio::AudioSystem::fromEnvironment();
+    audioSystem_ = AudioSystem::fromEnvironment();
     voice_ = std::make_unique<ClientVoice>(*audioSystem_, options_, ports_, FMain->messages(), input_);
     // The capture handler learns the voice-activation range from the stored bounds on; the
     // window saves it from there, so a close at any moment saves what was learned.
@@ -87,7 +87,7 @@ void DesktopApp::CreateForms() {
 
     // The options are read and written back once as they are made, so the store always holds
     // every value.
-    FOptions = std::make_unique<forms::TFOptions>(options_, *optionsServices_, optionsActions_, FMain.get());
+    FOptions = std::make_unique<TFOptions>(options_, *optionsServices_, optionsActions_, FMain.get());
     FOptions->setHotkeyCapture(&hotkeyCapture_);
 
     // The command window is made hidden; loading and saving its table once makes the table live

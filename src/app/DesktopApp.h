@@ -33,12 +33,8 @@ class SpeechPlayer;
 class StopSignals;
 class TFCommand;
 class TFMain;
-namespace audio {
 class AudioSystem;
-}
-namespace forms {
 class TFOptions;
-}
 
 class DesktopApp : public QObject, public IMainActions {
     Q_OBJECT
@@ -129,7 +125,7 @@ private:
     SettingsMainStore mainStore_;
 
     // What OK in the Options dialog sets in motion.
-    class OptionsActions : public forms::IOptionsActions {
+    class OptionsActions : public IOptionsActions {
     public:
         explicit OptionsActions(DesktopApp& app) : app_(app) {}
         void ApplyTransmitMode() override;
@@ -150,11 +146,11 @@ private:
     // first activation opens it.
     DirectInput input_;
     HotkeyCapture hotkeyCapture_{input_, [this] { return directInput(); }};
-    std::unique_ptr<audio::AudioSystem> audioSystem_;
+    std::unique_ptr<AudioSystem> audioSystem_;
     std::unique_ptr<ClientVoice> voice_;
     std::unique_ptr<AudioOptionsServices> optionsServices_;
     OptionsActions optionsActions_{*this};
-    std::unique_ptr<forms::TFOptions> FOptions;
+    std::unique_ptr<TFOptions> FOptions;
     std::unique_ptr<TFCommand> FCommand;
     std::unique_ptr<ServerRole> server_;
     std::unique_ptr<ClientRole> client_;

@@ -12,7 +12,7 @@
 
 namespace korvel {
 
-class HotkeyCapture : public forms::IHotkeyCapture, public ICommandHotkeyCapture {
+class HotkeyCapture : public IHotkeyCapture, public ICommandHotkeyCapture {
 public:
     // `directInput` answers whether the raw state is in use (it can be lost at any activation).
     HotkeyCapture(IInputState& input, std::function<bool()> directInput);

@@ -2,7 +2,7 @@
 
 #include "audio/DSPInterfaceIn.h"
 
-namespace korvel::audio {
+namespace korvel {
 
 bool ACMConverter::setTargetFormat(const CodecManager& codecs, const WaveFormat& format)
 {
@@ -44,4 +44,4 @@ void ACMConverter::consumePcm(const int16_t* samples, size_t count, int rate)
                    [this](const uint8_t* block, int n) { out_->deliver(block, n); });
 }
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-namespace korvel::audio {
+namespace korvel {
 
 class DSPInterfaceIn;
 
@@ -38,4 +38,4 @@ private:
     DSPInterfaceIn* out_ = nullptr;
 };
 
-} // namespace korvel::audio
+} // namespace korvel

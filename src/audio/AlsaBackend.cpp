@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cerrno>
 
-namespace korvel::audio {
+namespace korvel {
 
 namespace {
 
@@ -218,4 +218,4 @@ std::unique_ptr<PcmSource> AlsaBackend::makeSource(int device)
     return std::make_unique<AlsaSource>(device >= 0 && device < list.size() ? list[device].pcm : QStringLiteral("default"));
 }
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -7,7 +7,7 @@
 
 #include "audio/AudioBackend.h"
 
-namespace korvel::audio {
+namespace korvel {
 
 class AlsaBackend final : public AudioBackend {
 public:
@@ -23,4 +23,4 @@ public:
     static QList<Device> devices(bool capture);
 };
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace korvel::audio {
+namespace korvel {
 
 struct StreamParams {
     int rate = 8000;
@@ -59,4 +59,4 @@ public:
     virtual std::unique_ptr<PcmSource> makeSource(int device) = 0;
 };
 
-} // namespace korvel::audio
+} // namespace korvel

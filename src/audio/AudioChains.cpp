@@ -3,7 +3,7 @@
 #include <QLoggingCategory>
 #include <algorithm>
 
-namespace korvel::audio {
+namespace korvel {
 
 Q_LOGGING_CATEGORY(lcAudio, "korvel.audio", QtWarningMsg)
 
@@ -254,4 +254,4 @@ void AudioChains::eventSoundStopped(AudioOutput* out)
     emit EventSoundFinished();
 }
 
-} // namespace korvel::audio
+} // namespace korvel

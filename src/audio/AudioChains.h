@@ -32,7 +32,7 @@
 #include <array>
 #include <memory>
 
-namespace korvel::audio {
+namespace korvel {
 
 class AudioChains : public QObject, public IClientAudio {
     Q_OBJECT
@@ -81,17 +81,17 @@ public:
     AudioInput* WaveIn() const { return waveIn_.get(); }
     AudioInput* DSWaveIn() const { return dsWaveIn_.get(); }
     AudioInput* CaptureComponent() const { return gCaptureDirectSound ? dsWaveIn_.get() : waveIn_.get(); }
-    korvel::audio::Volume* Volume1() { return &volume1_; }
-    korvel::audio::ACMConverter* ACMConverter() { return &acm_; }
-    korvel::audio::DSPInterfaceIn* DSPInterfaceIn() { return &dspIn_; }
-    korvel::audio::MMVox* MMVox() { return &vox_; }
-    korvel::audio::DSPInterfaceOut* DSPInterfaceOut(int k) { return &dspOut_.at(k - 1); }
-    korvel::audio::PCMConverter* PCMConverter(int k) { return &pcm_.at(k - 1); }
+    korvel::Volume* Volume1() { return &volume1_; }
+    korvel::ACMConverter* ACMConverter() { return &acm_; }
+    korvel::DSPInterfaceIn* DSPInterfaceIn() { return &dspIn_; }
+    korvel::MMVox* MMVox() { return &vox_; }
+    korvel::DSPInterfaceOut* DSPInterfaceOut(int k) { return &dspOut_.at(k - 1); }
+    korvel::PCMConverter* PCMConverter(int k) { return &pcm_.at(k - 1); }
     AudioOutput* WaveOut(int k) const { return waveOut_.at(k - 1).get(); }
     AudioOutput* DSWaveOut(int k) const { return dsWaveOut_.at(k - 1).get(); }
     AudioOutput* WaveOutA() const { return waveOutA_.get(); }
     AudioOutput* DSWaveOutA() const { return dsWaveOutA_.get(); }
-    korvel::audio::WaveFile* WaveFile1() { return &waveFile1_; }
+    korvel::WaveFile* WaveFile1() { return &waveFile1_; }
     // The output of playback chain k (1..3) by the connection's output method.
     AudioOutput* ChainOutput(int k) const { return gOutputDirectSound ? DSWaveOut(k) : WaveOut(k); }
 
@@ -113,17 +113,17 @@ private:
 
     std::unique_ptr<AudioInput> waveIn_;
     std::unique_ptr<AudioInput> dsWaveIn_;
-    korvel::audio::Volume volume1_;
-    korvel::audio::ACMConverter acm_;
-    korvel::audio::DSPInterfaceIn dspIn_;
-    korvel::audio::MMVox vox_;
-    std::array<korvel::audio::DSPInterfaceOut, 3> dspOut_;
-    std::array<korvel::audio::PCMConverter, 3> pcm_;
+    korvel::Volume volume1_;
+    korvel::ACMConverter acm_;
+    korvel::DSPInterfaceIn dspIn_;
+    korvel::MMVox vox_;
+    std::array<korvel::DSPInterfaceOut, 3> dspOut_;
+    std::array<korvel::PCMConverter, 3> pcm_;
     std::array<std::unique_ptr<AudioOutput>, 3> waveOut_;
     std::array<std::unique_ptr<AudioOutput>, 3> dsWaveOut_;
     std::unique_ptr<AudioOutput> waveOutA_;
     std::unique_ptr<AudioOutput> dsWaveOutA_;
-    korvel::audio::WaveFile waveFile1_;
+    korvel::WaveFile waveFile1_;
 };
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace korvel::audio {
+namespace korvel {
 
 class AudioCodec {
 public:
@@ -32,4 +32,4 @@ public:
     }
 };
 
-} // namespace korvel::audio
+} // namespace korvel

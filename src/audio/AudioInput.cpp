@@ -1,6 +1,6 @@
 #include "audio/AudioInput.h"
 
-namespace korvel::audio {
+namespace korvel {
 
 AudioInput::AudioInput(const QString& name, DeviceKind kind, AudioSystem& system, QObject* parent)
     : QObject(parent)
@@ -82,4 +82,4 @@ void AudioInput::onReady()
     });
 }
 
-} // namespace korvel::audio
+} // namespace korvel

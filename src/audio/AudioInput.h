@@ -11,7 +11,7 @@
 #include <QObject>
 #include <memory>
 
-namespace korvel::audio {
+namespace korvel {
 
 class AudioInput : public QObject {
     Q_OBJECT
@@ -55,4 +55,4 @@ private:
     std::unique_ptr<InputStream> stream_;
 };
 
-} // namespace korvel::audio
+} // namespace korvel

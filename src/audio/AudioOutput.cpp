@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-namespace korvel::audio {
+namespace korvel {
 
 AudioOutput::AudioOutput(const QString& name, DeviceKind kind, AudioSystem& system, const CodecManager& codecs,
                          QObject* parent)
@@ -242,4 +242,4 @@ void AudioOutput::Close()
     emit Closed();
 }
 
-} // namespace korvel::audio
+} // namespace korvel

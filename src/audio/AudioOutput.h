@@ -28,7 +28,7 @@
 #include <memory>
 #include <vector>
 
-namespace korvel::audio {
+namespace korvel {
 
 class AudioOutput : public QObject {
     Q_OBJECT
@@ -102,4 +102,4 @@ private:
     std::vector<int16_t> pcm_;
 };
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -4,7 +4,7 @@
 #include "audio/FileBackend.h"
 #include "audio/PulseBackend.h"
 
-namespace korvel::audio {
+namespace korvel {
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> wave, std::unique_ptr<AudioBackend> directSound)
     : wave_(std::move(wave))
@@ -35,4 +35,4 @@ std::unique_ptr<AudioSystem> AudioSystem::fromEnvironment()
     return real();
 }
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace korvel::audio {
+namespace korvel {
 
 enum class DeviceKind { Wave, DirectSound };
 
@@ -29,4 +29,4 @@ private:
     DeviceTuning tuning_;
 };
 
-} // namespace korvel::audio
+} // namespace korvel

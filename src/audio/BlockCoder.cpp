@@ -1,6 +1,6 @@
 #include "audio/BlockCoder.h"
 
-namespace korvel::audio {
+namespace korvel {
 
 BlockEncoder::BlockEncoder(std::unique_ptr<AudioCodec> codec)
     : codec_(std::move(codec))
@@ -62,4 +62,4 @@ void BlockDecoder::push(const uint8_t* bytes, size_t n, std::vector<int16_t>& ou
     }
 }
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace korvel::audio {
+namespace korvel {
 
 class BlockEncoder {
 public:
@@ -40,4 +40,4 @@ private:
     std::vector<int16_t> block_;
 };
 
-} // namespace korvel::audio
+} // namespace korvel

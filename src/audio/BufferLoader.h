@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace korvel::audio {
+namespace korvel {
 
 class BufferLoader {
 public:
@@ -25,4 +25,4 @@ public:
     virtual void consumePcm(const int16_t* samples, size_t count, int rate) = 0;
 };
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -4,7 +4,7 @@
 #include "audio/OpusCodec.h"
 #include "audio/PcmCodec.h"
 
-namespace korvel::audio {
+namespace korvel {
 
 const CodecProvider& CodecProvider::builtIn() {
     static const CodecProvider codecs;
@@ -67,4 +67,4 @@ std::unique_ptr<AudioCodec> CodecManager::create(const WaveFormat& format) const
     return provider_->create(format);
 }
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-namespace korvel::audio {
+namespace korvel {
 
 // The codecs the machine offers. The built-in set is every codec the program is built with; a
 // test hands the manager a set that lacks one, or whose service fails, to reach the fallbacks
@@ -51,4 +51,4 @@ private:
     const CodecProvider* provider_;
 };
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -2,7 +2,7 @@
 
 #include "audio/MMVox.h"
 
-namespace korvel::audio {
+namespace korvel {
 
 void DSPInterfaceIn::deliver(const uint8_t* bytes, int count)
 {
@@ -12,4 +12,4 @@ void DSPInterfaceIn::deliver(const uint8_t* bytes, int count)
         tap_->measure(block);
 }
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QObject>
 
-namespace korvel::audio {
+namespace korvel {
 
 class MMVox;
 
@@ -25,4 +25,4 @@ private:
     MMVox* tap_ = nullptr;
 };
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -1,6 +1,6 @@
 #include "audio/DSPInterfaceOut.h"
 
-namespace korvel::audio {
+namespace korvel {
 
 void DSPInterfaceOut::LoadBuffer(uint8_t* data, int capacity, int& filled, bool& more)
 {
@@ -10,4 +10,4 @@ void DSPInterfaceOut::LoadBuffer(uint8_t* data, int capacity, int& filled, bool&
         loader_(data, capacity, filled, more);
 }
 
-} // namespace korvel::audio
+} // namespace korvel

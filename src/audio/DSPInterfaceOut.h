@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace korvel::audio {
+namespace korvel {
 
 class DSPInterfaceOut final : public BufferLoader {
 public:
@@ -24,4 +24,4 @@ private:
     Loader loader_;
 };
 
-} // namespace korvel::audio
+} // namespace korvel

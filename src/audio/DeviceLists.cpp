@@ -1,6 +1,6 @@
 #include "audio/DeviceLists.h"
 
-namespace korvel::audio {
+namespace korvel {
 
 QStringList DeviceLists::RecordDeviceNames(AudioSystem& system)
 {
@@ -48,4 +48,4 @@ QStringList DeviceLists::FillPlayDevices(AudioSystem& system, Options& options)
     return items;
 }
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -7,7 +7,7 @@
 
 #include <QStringList>
 
-namespace korvel::audio {
+namespace korvel {
 
 class DeviceLists {
 public:
@@ -25,4 +25,4 @@ public:
     static QStringList FillPlayDevices(AudioSystem& system, Options& options);
 };
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -4,7 +4,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace korvel::audio {
+namespace korvel {
 
 void DeviceTuning::raiseCurrentThread()
 {
@@ -14,4 +14,4 @@ void DeviceTuning::raiseCurrentThread()
     (void)setpriority(PRIO_PROCESS, tid, now - 5);
 }
 
-} // namespace korvel::audio
+} // namespace korvel

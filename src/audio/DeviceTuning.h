@@ -2,7 +2,7 @@
 // How device threads run: the capture pause of the recording tweak and whether worker threads
 // try for a higher scheduling priority. Read by a stream when it starts its thread.
 
-namespace korvel::audio {
+namespace korvel {
 
 struct DeviceTuning {
     bool capturePause = false;  // sleep 5 ms at every capture notification before handling it
@@ -13,4 +13,4 @@ struct DeviceTuning {
     static void raiseCurrentThread();
 };
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-namespace korvel::audio {
+namespace korvel {
 
 std::optional<FileBackendConfig> FileBackendConfig::parse(const QString& setting)
 {
@@ -316,4 +316,4 @@ std::unique_ptr<PcmSink> FileBackend::makeSink(int)
 
 std::unique_ptr<PcmSource> FileBackend::makeSource(int) { return std::make_unique<FileSource>(config_); }
 
-} // namespace korvel::audio
+} // namespace korvel

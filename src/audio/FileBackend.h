@@ -23,7 +23,7 @@
 #include <memory>
 #include <optional>
 
-namespace korvel::audio {
+namespace korvel {
 
 // Lets a program decide when its capture file starts: until the gate opens, capture records
 // silence and the file waits at its first sample.
@@ -78,4 +78,4 @@ private:
     std::shared_ptr<FileTimeline> timeline_;
 };
 
-} // namespace korvel::audio
+} // namespace korvel

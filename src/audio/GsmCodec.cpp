@@ -7,7 +7,7 @@
 #include <array>
 #include <cstring>
 
-namespace korvel::audio {
+namespace korvel {
 
 namespace {
 gsm_state* makeWav49()
@@ -142,4 +142,4 @@ void GsmCodec::concealBlock(const uint8_t* last, int repeat, uint8_t* out)
     std::memset(out, 0xFF, BlockBytes);
 }
 
-} // namespace korvel::audio
+} // namespace korvel

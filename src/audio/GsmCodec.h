@@ -8,7 +8,7 @@
 
 struct gsm_state;
 
-namespace korvel::audio {
+namespace korvel {
 
 class GsmCodec final : public AudioCodec {
 public:
@@ -51,4 +51,4 @@ private:
     int standIns_ = 0; // stand-ins decoded since the last real block
 };
 
-} // namespace korvel::audio
+} // namespace korvel

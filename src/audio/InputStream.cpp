@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-namespace korvel::audio {
+namespace korvel {
 
 InputStream::InputStream(std::unique_ptr<PcmSource> source, DeviceTuning tuning)
     : source_(std::move(source))
@@ -97,4 +97,4 @@ void InputStream::run()
     }
 }
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-namespace korvel::audio {
+namespace korvel {
 
 class InputStream : public QObject {
     Q_OBJECT
@@ -51,4 +51,4 @@ private:
     std::thread thread_;
 };
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -18,7 +18,7 @@ constexpr int kShrinkAfterPulls = 5;
 constexpr size_t kMaxArrivals = 256;
 } // namespace
 
-void JitterBuffer::setCodec(std::unique_ptr<audio::AudioCodec> codec) {
+void JitterBuffer::setCodec(std::unique_ptr<AudioCodec> codec) {
     codec_ = std::move(codec);
     keepOrderOfSound_ = false;
     clear();
@@ -31,7 +31,7 @@ void JitterBuffer::setCodec(std::unique_ptr<audio::AudioCodec> codec) {
     codecBlocksPerUnit_ = std::max(1, (kMinUnitSamples + samples - 1) / samples);
     unitBytes_ = codec_->blockBytes() * codecBlocksPerUnit_;
     unitMs_ = std::max(1, samples * codecBlocksPerUnit_ / 8); // 8000 samples per second
-    keepOrderOfSound_ = codec_->format().formatTag == audio::WaveFormat::TagGsm610;
+    keepOrderOfSound_ = codec_->format().formatTag == WaveFormat::TagGsm610;
 }
 
 void JitterBuffer::clear() {
@@ -100,7 +100,7 @@ bool JitterBuffer::push(const QByteArray& datagram, int64_t nowMs) {
     measure(nowMs, units);
     for (int i = 0; i < units; ++i) {
         const char* at = bytes.constData() + static_cast<qsizetype>(i) * unitBytes_;
-        const bool silent = keepOrderOfSound_ && audio::GsmCodec::isSilentBlock(reinterpret_cast<const uint8_t*>(at));
+        const bool silent = keepOrderOfSound_ && GsmCodec::isSilentBlock(reinterpret_cast<const uint8_t*>(at));
         blocks_.push_back({QByteArray(at, unitBytes_), quiet(at), silent});
     }
     const size_t bound = static_cast<size_t>(std::max(1, kMaxBufferedMs / unitMs_));
@@ -198,7 +198,7 @@ JitterBuffer::Pull JitterBuffer::pull(char* area, int capacity, int& filled, int
             // is not fed it, so should it have been overtaken the sound goes on unharmed.
             blocks_.pop_front();
             QByteArray hush(unitBytes_, Qt::Uninitialized);
-            audio::GsmCodec::writeSilentStandIn(reinterpret_cast<uint8_t*>(hush.data()));
+            GsmCodec::writeSilentStandIn(reinterpret_cast<uint8_t*>(hush.data()));
             return handOut(hush, area, capacity, filled);
         }
         lastSound_ = !blocks_.front().silent;

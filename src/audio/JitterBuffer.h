@@ -52,7 +52,7 @@ public:
 
     // The codec of the connection: its blocks are the unit of the buffer (the plain-PCM format
     // is taken 320 samples at a time). Empties the buffer.
-    void setCodec(std::unique_ptr<audio::AudioCodec> codec);
+    void setCodec(std::unique_ptr<AudioCodec> codec);
     bool hasCodec() const { return codec_ != nullptr; }
 
     // A voice datagram, at the time it arrived. True when the slot should start playing now.
@@ -98,7 +98,7 @@ private:
     void conceal(char* area);
     Pull handOut(const QByteArray& unit, char* area, int capacity, int& filled);
 
-    std::unique_ptr<audio::AudioCodec> codec_;
+    std::unique_ptr<AudioCodec> codec_;
     int codecBlocksPerUnit_ = 1;
     int unitBytes_ = 0;
     int unitMs_ = 40;

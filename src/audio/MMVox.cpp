@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace korvel::audio {
+namespace korvel {
 
 bool MMVox::setFormat(const CodecManager& codecs, const WaveFormat& format)
 {
@@ -32,4 +32,4 @@ void MMVox::measure(const QByteArray& block)
     emit LevelChanged(level_);
 }
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-namespace korvel::audio {
+namespace korvel {
 
 class MMVox : public QObject {
     Q_OBJECT
@@ -31,4 +31,4 @@ private:
     int level_ = 0;
 };
 
-} // namespace korvel::audio
+} // namespace korvel

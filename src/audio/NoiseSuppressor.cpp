@@ -2,7 +2,7 @@
 
 #include <speex/speex_preprocess.h>
 
-namespace korvel::audio {
+namespace korvel {
 
 NoiseSuppressor::NoiseSuppressor()
 {
@@ -52,4 +52,4 @@ void NoiseSuppressor::flush(std::vector<int16_t>& out)
     frame_.clear();
 }
 
-} // namespace korvel::audio
+} // namespace korvel

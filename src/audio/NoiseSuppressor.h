@@ -12,7 +12,7 @@
 
 struct SpeexPreprocessState_;
 
-namespace korvel::audio {
+namespace korvel {
 
 class NoiseSuppressor {
 public:
@@ -39,4 +39,4 @@ private:
     std::vector<int16_t> frame_;
 };
 
-} // namespace korvel::audio
+} // namespace korvel

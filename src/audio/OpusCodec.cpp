@@ -5,7 +5,7 @@
 #include <QtEndian>
 #include <cstring>
 
-namespace korvel::audio {
+namespace korvel {
 
 OpusCodec::OpusCodec(uint16_t tag)
     : tag_(tag)
@@ -80,4 +80,4 @@ void OpusCodec::concealBlock(const uint8_t* last, int, uint8_t* out)
         std::memset(out, 0xFF, static_cast<size_t>(blockBytes_)); // undecodable: concealed all the same
 }
 
-} // namespace korvel::audio
+} // namespace korvel

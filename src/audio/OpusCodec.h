@@ -7,7 +7,7 @@
 struct OpusEncoder;
 struct OpusDecoder;
 
-namespace korvel::audio {
+namespace korvel {
 
 class OpusCodec final : public AudioCodec {
 public:
@@ -37,4 +37,4 @@ private:
     OpusDecoder* decoder_ = nullptr;
 };
 
-} // namespace korvel::audio
+} // namespace korvel

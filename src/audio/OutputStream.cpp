@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace korvel::audio {
+namespace korvel {
 
 OutputStream::OutputStream(std::unique_ptr<PcmSink> sink, DeviceTuning tuning)
     : sink_(std::move(sink))
@@ -125,4 +125,4 @@ void OutputStream::run()
     }
 }
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-namespace korvel::audio {
+namespace korvel {
 
 class OutputStream : public QObject {
     Q_OBJECT
@@ -57,4 +57,4 @@ private:
     std::thread thread_;
 };
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace korvel::audio {
+namespace korvel {
 
 bool PCMConverter::configure(const CodecManager& codecs, int rate, int channels, int bits)
 {
@@ -65,4 +65,4 @@ void PCMConverter::LoadBuffer(uint8_t* data, int capacity, int& filled, bool& mo
     more = filled > 0 ? !sourceDone || !pending_.empty() : waiting;
 }
 
-} // namespace korvel::audio
+} // namespace korvel

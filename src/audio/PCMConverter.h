@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-namespace korvel::audio {
+namespace korvel {
 
 class PCMConverter final : public BufferLoader {
 public:
@@ -30,4 +30,4 @@ private:
     size_t pendingPos_ = 0;
 };
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-namespace korvel::audio {
+namespace korvel {
 
 class PcmCodec final : public AudioCodec {
 public:
@@ -24,4 +24,4 @@ public:
     }
 };
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -5,7 +5,7 @@
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
-namespace korvel::audio {
+namespace korvel {
 
 namespace {
 
@@ -177,4 +177,4 @@ std::unique_ptr<PcmSource> PulseBackend::makeSource(int device)
     return std::make_unique<PulseSource>(name);
 }
 
-} // namespace korvel::audio
+} // namespace korvel

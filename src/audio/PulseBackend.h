@@ -8,7 +8,7 @@
 
 #include "audio/AudioBackend.h"
 
-namespace korvel::audio {
+namespace korvel {
 
 class PulseBackend final : public AudioBackend {
 public:
@@ -18,4 +18,4 @@ public:
     std::unique_ptr<PcmSource> makeSource(int device) override;
 };
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -5,7 +5,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 
-namespace korvel::audio {
+namespace korvel {
 
 namespace {
 constexpr int TimeoutMs = 2000;
@@ -229,4 +229,4 @@ bool PulseContext::setSourceVolume(const QString& name, double volume)
     return r.ok;
 }
 
-} // namespace korvel::audio
+} // namespace korvel

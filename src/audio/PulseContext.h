@@ -10,7 +10,7 @@
 struct pa_context;
 struct pa_mainloop;
 
-namespace korvel::audio {
+namespace korvel {
 
 struct PulseDevice {
     QString name;        // the server's name, used to open it
@@ -43,4 +43,4 @@ private:
     bool ready_ = false;
 };
 
-} // namespace korvel::audio
+} // namespace korvel

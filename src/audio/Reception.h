@@ -31,7 +31,7 @@ public:
 };
 
 // Makes the codec instance a low-latency slot decodes and conceals with.
-using CodecFactory = std::function<std::unique_ptr<audio::AudioCodec>()>;
+using CodecFactory = std::function<std::unique_ptr<AudioCodec>()>;
 
 class Reception {
 public:

@@ -2,7 +2,7 @@
 
 #include <speex/speex_resampler.h>
 
-namespace korvel::audio {
+namespace korvel {
 
 Resampler::Resampler(int inRate, int outRate, int quality)
     : in_(inRate)
@@ -40,4 +40,4 @@ void Resampler::process(const int16_t* in, size_t n, std::vector<int16_t>& out)
     }
 }
 
-} // namespace korvel::audio
+} // namespace korvel

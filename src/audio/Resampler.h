@@ -7,7 +7,7 @@
 
 struct SpeexResamplerState_;
 
-namespace korvel::audio {
+namespace korvel {
 
 class Resampler {
 public:
@@ -27,4 +27,4 @@ private:
     SpeexResamplerState_* state_ = nullptr;
 };
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -2,7 +2,7 @@
 
 #include "audio/PulseContext.h"
 
-namespace korvel::audio {
+namespace korvel {
 
 bool SystemMixer::ready() const { return PulseContext().connected(); }
 
@@ -27,4 +27,4 @@ std::optional<double> SystemMixer::recordVolume() const { return PulseContext().
 bool SystemMixer::setPlayVolume(double volume) { return PulseContext().setSinkVolume(sinkName(), volume); }
 bool SystemMixer::setRecordVolume(double volume) { return PulseContext().setSourceVolume(sourceName(), volume); }
 
-} // namespace korvel::audio
+} // namespace korvel

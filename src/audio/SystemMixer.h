@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-namespace korvel::audio {
+namespace korvel {
 
 class SystemMixer {
 public:
@@ -27,4 +27,4 @@ private:
     int record_ = -1;
 };
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -3,7 +3,7 @@
 // (remote end set from the server address and own index) and the three receive ports, in that
 // order, stopping silently at the first failure; and deactivate all four.
 
-namespace korvel::audio {
+namespace korvel {
 
 class VoicePorts {
 public:
@@ -12,4 +12,4 @@ public:
     virtual void DeactivatePorts() = 0;
 };
 
-} // namespace korvel::audio
+} // namespace korvel

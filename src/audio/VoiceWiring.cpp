@@ -2,17 +2,17 @@
 
 namespace korvel {
 
-VoiceWiring::VoiceWiring(audio::AudioChains& chains, VoiceSession& session) : chains_(chains), session_(session) {
+VoiceWiring::VoiceWiring(AudioChains& chains, VoiceSession& session) : chains_(chains), session_(session) {
     chains_.setVoicePorts(this);
     session_.reception().setChains(this);
-    QObject::connect(chains_.DSPInterfaceIn(), &audio::DSPInterfaceIn::BufferReady, &session_,
+    QObject::connect(chains_.DSPInterfaceIn(), &DSPInterfaceIn::BufferReady, &session_,
                      [this](const QByteArray& block) { session_.BlockReady(block, chains_.MMVox()->Level()); });
     for (int k = 1; k <= 3; ++k) {
         // The jitter buffers of low-latency playback pace the chains: an empty fill that asks
         // for more is a wait. The receive buffers of the usual playback never answer so.
-        for (audio::AudioOutput* out : {chains_.WaveOut(k), chains_.DSWaveOut(k)}) {
+        for (AudioOutput* out : {chains_.WaveOut(k), chains_.DSWaveOut(k)}) {
             out->setWaitWhenEmpty(true);
-            QObject::connect(out, &audio::AudioOutput::Stopped, &session_,
+            QObject::connect(out, &AudioOutput::Stopped, &session_,
                              [this, k] { session_.reception().ChainStopped(k - 1); });
         }
         chains_.DSPInterfaceOut(k)->setLoader([this, k](uint8_t* data, int capacity, int& filled,
@@ -30,12 +30,12 @@ void VoiceWiring::ActivatePorts() {
 void VoiceWiring::DeactivatePorts() { session_.DeactivatePorts(); }
 
 bool VoiceWiring::IsPlaying(int chain) const {
-    const audio::AudioOutput* out = chains_.ChainOutput(chain + 1);
+    const AudioOutput* out = chains_.ChainOutput(chain + 1);
     return out && out->isPlaying();
 }
 
 bool VoiceWiring::Start(int chain) {
-    audio::AudioOutput* out = chains_.ChainOutput(chain + 1);
+    AudioOutput* out = chains_.ChainOutput(chain + 1);
     return out && out->Start(); // a failed start closes the output; nothing more to do here
 }
 

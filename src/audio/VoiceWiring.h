@@ -11,9 +11,9 @@
 
 namespace korvel {
 
-class VoiceWiring : public audio::VoicePorts, public IPlaybackChains, public IEventSoundOutput {
+class VoiceWiring : public VoicePorts, public IPlaybackChains, public IEventSoundOutput {
 public:
-    VoiceWiring(audio::AudioChains& chains, VoiceSession& session);
+    VoiceWiring(AudioChains& chains, VoiceSession& session);
 
     void ActivatePorts() override;
     void DeactivatePorts() override;
@@ -22,7 +22,7 @@ public:
     bool PlayFile(const QString& path) override;
 
 private:
-    audio::AudioChains& chains_;
+    AudioChains& chains_;
     VoiceSession& session_;
 };
 

@@ -1,6 +1,6 @@
 #include "audio/Volume.h"
 
-namespace korvel::audio {
+namespace korvel {
 
 void Volume::apply(const int16_t* in, int16_t* out, size_t n, int volume)
 {
@@ -23,4 +23,4 @@ void Volume::consumePcm(const int16_t* samples, size_t count, int rate)
     target_->consumePcm(scratch_.data(), count, rate);
 }
 
-} // namespace korvel::audio
+} // namespace korvel

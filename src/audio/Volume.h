@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace korvel::audio {
+namespace korvel {
 
 class Volume final : public PcmConsumer {
 public:
@@ -30,4 +30,4 @@ private:
     std::vector<int16_t> scratch_;
 };
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QtEndian>
 
-namespace korvel::audio {
+namespace korvel {
 
 std::optional<WavInfo> WavIo::readHeader(QIODevice& file)
 {
@@ -116,4 +116,4 @@ bool WavIo::writeFile(const QString& path, const WaveFormat& format, const QByte
     return f.write(data) == data.size();
 }
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -8,7 +8,7 @@
 #include <QString>
 #include <optional>
 
-namespace korvel::audio {
+namespace korvel {
 
 struct WavInfo {
     WaveFormat format;
@@ -37,4 +37,4 @@ public:
     static bool writeFile(const QString& path, const WaveFormat& format, const QByteArray& data);
 };
 
-} // namespace korvel::audio
+} // namespace korvel

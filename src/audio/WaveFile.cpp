@@ -2,7 +2,7 @@
 
 #include "audio/WavIo.h"
 
-namespace korvel::audio {
+namespace korvel {
 
 bool WaveFile::Open()
 {
@@ -42,4 +42,4 @@ void WaveFile::LoadBuffer(uint8_t* data, int capacity, int& filled, bool& more)
     more = filled > 0 && remaining_ > 0;
 }
 
-} // namespace korvel::audio
+} // namespace korvel

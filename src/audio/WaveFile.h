@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QString>
 
-namespace korvel::audio {
+namespace korvel {
 
 class WaveFile final : public BufferLoader {
 public:
@@ -26,4 +26,4 @@ private:
     qint64 remaining_ = 0;
 };
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -2,7 +2,7 @@
 
 #include <QtEndian>
 
-namespace korvel::audio {
+namespace korvel {
 
 WaveFormat WaveFormat::referencePcm() { return pcm(8000, 1); }
 
@@ -55,4 +55,4 @@ std::optional<WaveFormat> WaveFormat::fromBytes(const QByteArray& bytes)
     return f;
 }
 
-} // namespace korvel::audio
+} // namespace korvel

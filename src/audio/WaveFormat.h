@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace korvel::audio {
+namespace korvel {
 
 struct WaveFormat {
     static constexpr uint16_t TagPcm = 0x0001;
@@ -34,4 +34,4 @@ struct WaveFormat {
     bool operator==(const WaveFormat&) const = default;
 };
 
-} // namespace korvel::audio
+} // namespace korvel

@@ -21,10 +21,10 @@ const QStringList kSlotFiles = {QStringLiteral("slot1"), QStringLiteral("slot2")
 
 // Both device kinds go to files: the talk file behind a gate the bot opens, the three playback
 // slots under their slot names on one timeline. Nothing else is written.
-std::unique_ptr<audio::AudioSystem> makeAudio(const BotSettings& s, const std::shared_ptr<audio::CaptureGate>& gate,
-                                              audio::FileBackend*& recorder) {
+std::unique_ptr<AudioSystem> makeAudio(const BotSettings& s, const std::shared_ptr<CaptureGate>& gate,
+                                              FileBackend*& recorder) {
     if (!s.hasVoice()) return nullptr;
-    audio::FileBackendConfig c;
+    FileBackendConfig c;
     c.dir = s.recordDir;
     c.captureFile = s.talkFile;
     c.timeline = !s.recordDir.isEmpty();
@@ -34,21 +34,21 @@ std::unique_ptr<audio::AudioSystem> makeAudio(const BotSettings& s, const std::s
         c.names.insert(QStringLiteral("DSWaveOut%1").arg(k), kSlotFiles[k - 1]);
     }
     // Event sounds (never played by a bot) would go nowhere rather than into the folder.
-    auto wave = std::make_unique<audio::FileBackend>(c);
+    auto wave = std::make_unique<FileBackend>(c);
     recorder = wave.get();
     // The playback outputs are of the "DirectX" kind; capture stays on the file.
-    std::unique_ptr<audio::AudioBackend> directSound;
+    std::unique_ptr<AudioBackend> directSound;
     if (s.speakers)
-        directSound = std::make_unique<audio::PulseBackend>();
+        directSound = std::make_unique<PulseBackend>();
     else
-        directSound = std::make_unique<audio::FileBackend>(c, wave->timeline());
-    return std::make_unique<audio::AudioSystem>(std::move(wave), std::move(directSound));
+        directSound = std::make_unique<FileBackend>(c, wave->timeline());
+    return std::make_unique<AudioSystem>(std::move(wave), std::move(directSound));
 }
 } // namespace
 
 Bot::Bot(const BotSettings& settings, std::function<void(const QByteArray&)> writeLine, QObject* parent)
     : QObject(parent), settings_(settings), writeLine_(std::move(writeLine)),
-      gate_(std::make_shared<audio::CaptureGate>()),
+      gate_(std::make_shared<CaptureGate>()),
       audioSystem_(makeAudio(settings_, gate_, recorder_)),
       voice_(audioSystem_ ? std::make_unique<ClientVoice>(*audioSystem_, options_, settings_.ports,
                                                                    static_cast<IMessages&>(*this), input_)
@@ -72,10 +72,10 @@ Bot::Bot(const BotSettings& settings, std::function<void(const QByteArray&)> wri
         connect(voice_.get(), &ClientVoice::captureBlock, this, &Bot::onCaptureBlock);
         // A slot that ran out is the moment its recording holds everything it got so far.
         if (!settings_.recordDir.isEmpty()) {
-            audio::AudioChains& chains = voice_->chains();
+            AudioChains& chains = voice_->chains();
             for (int k = 1; k <= 3; ++k)
-                for (audio::AudioOutput* out : {chains.WaveOut(k), chains.DSWaveOut(k)})
-                    connect(out, &audio::AudioOutput::Stopped, this,
+                for (AudioOutput* out : {chains.WaveOut(k), chains.DSWaveOut(k)})
+                    connect(out, &AudioOutput::Stopped, this,
                             [this, k] { emitEvent(QStringLiteral("played"), {{"slot", k}}); });
         }
     }
@@ -217,7 +217,7 @@ void Bot::scheduleTalk() {
 
 void Bot::beginTalk() {
     if (finished_ || !voice_->audioRunning()) return;
-    const auto file = audio::WavIo::readPcmFile(settings_.talkFile);
+    const auto file = WavIo::readPcmFile(settings_.talkFile);
     if (!file) {
         emitEvent(QStringLiteral("talk_failed"), {{"file", settings_.talkFile}});
         return;
@@ -273,7 +273,7 @@ void Bot::finishRecording() {
                                            {"starts", qint64(jitter.starts)},
                                            {"timeouts", qint64(jitter.timeouts)}});
     if (settings_.recordDir.isEmpty() || !recorder_) return;
-    recorder_->padTimeline(kSlotFiles, audio::AudioChains::DecodedRate);
+    recorder_->padTimeline(kSlotFiles, AudioChains::DecodedRate);
     emitEvent(QStringLiteral("recorded"), {{"dir", settings_.recordDir},
                                            {"origin_ms", recorder_->timeline()->originEpochMs}});
 }

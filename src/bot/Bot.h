@@ -19,10 +19,8 @@
 
 namespace korvel {
 
-namespace audio {
 struct CaptureGate;
 class FileBackend;
-} // namespace audio
 
 class Bot : public QObject,
             private IClientView,
@@ -101,9 +99,9 @@ private:
     std::function<void(const QByteArray&)> writeLine_;
     Options options_;
     ScriptedInputState input_;
-    std::shared_ptr<audio::CaptureGate> gate_;
-    audio::FileBackend* recorder_ = nullptr; // owned by audioSystem_
-    std::unique_ptr<audio::AudioSystem> audioSystem_;
+    std::shared_ptr<CaptureGate> gate_;
+    FileBackend* recorder_ = nullptr; // owned by audioSystem_
+    std::unique_ptr<AudioSystem> audioSystem_;
     std::unique_ptr<ClientVoice> voice_;
     ClientRole role_;
     std::unique_ptr<Speech> speech_;

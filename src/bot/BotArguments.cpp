@@ -58,9 +58,9 @@ namespace {
 QString talkFileProblem(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("no read permission");
-    const auto info = audio::WavIo::readHeader(file);
+    const auto info = WavIo::readHeader(file);
     if (!info) return QStringLiteral("no RIFF wave header");
-    return audio::WavIo::pcmFormatProblem(info->format);
+    return WavIo::pcmFormatProblem(info->format);
 }
 } // namespace
 

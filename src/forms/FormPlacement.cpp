@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 
-namespace korvel::forms {
+namespace korvel {
 
 namespace {
 
@@ -99,31 +99,31 @@ bool restorePlacement(const FormSettings& store, QWidget& window, PlacementSet s
 
 PlacementKeeper::PlacementKeeper(QWidget& window, const QString& windowKey, PlacementSet set, bool isMainForm,
                                  ScreenSource screen)
-    : QObject(&window), m_window(window), m_windowKey(windowKey), m_set(set), m_isMainForm(isMainForm),
-      m_screen(std::move(screen)) {
-    const FormSettings store(m_windowKey);
-    m_restored = restorePlacement(store, m_window, m_set, m_screen);
-    m_window.installEventFilter(this);
+    : QObject(&window), window_(window), windowKey_(windowKey), set_(set), isMainForm_(isMainForm),
+      screen_(std::move(screen)) {
+    const FormSettings store(windowKey_);
+    restored_ = restorePlacement(store, window_, set_, screen_);
+    window_.installEventFilter(this);
 }
 
 void PlacementKeeper::save() {
-    FormSettings store(m_windowKey);
-    if (m_extra)
-        m_extra(store);
-    savePlacement(store, m_window, m_set, m_isMainForm, m_screen);
+    FormSettings store(windowKey_);
+    if (extra_)
+        extra_(store);
+    savePlacement(store, window_, set_, isMainForm_, screen_);
     store.sync();
-    m_savedSinceShown = true;
+    savedSinceShown_ = true;
 }
 
 bool PlacementKeeper::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &m_window) {
+    if (watched == &window_) {
         switch (event->type()) {
         case QEvent::Show:
-            m_savedSinceShown = false;
+            savedSinceShown_ = false;
             break;
         case QEvent::Close:
         case QEvent::Hide:
-            if (!m_savedSinceShown)
+            if (!savedSinceShown_)
                 save();
             break;
         default:
@@ -133,4 +133,4 @@ bool PlacementKeeper::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace korvel::forms
+} // namespace korvel

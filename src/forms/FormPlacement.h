@@ -12,7 +12,7 @@
 
 class QWidget;
 
-namespace korvel::forms {
+namespace korvel {
 
 // Which placement values a window keeps.
 enum class PlacementSet {
@@ -71,23 +71,23 @@ public:
     PlacementKeeper(QWidget& window, const QString& windowKey, PlacementSet set, bool isMainForm = false,
                     ScreenSource screen = primaryScreen);
     // Whether a placement was stored and applied; without one the window keeps its design place.
-    bool restored() const { return m_restored; }
+    bool restored() const { return restored_; }
     // Runs inside every save, before the key is written (the main window's own values).
-    void setExtraSave(ExtraSave extra) { m_extra = std::move(extra); }
+    void setExtraSave(ExtraSave extra) { extra_ = std::move(extra); }
     void save();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget& m_window;
-    QString m_windowKey;
-    PlacementSet m_set;
-    bool m_isMainForm;
-    ScreenSource m_screen;
-    ExtraSave m_extra;
-    bool m_restored = false;
-    bool m_savedSinceShown = false;
+    QWidget& window_;
+    QString windowKey_;
+    PlacementSet set_;
+    bool isMainForm_;
+    ScreenSource screen_;
+    ExtraSave extra_;
+    bool restored_ = false;
+    bool savedSinceShown_ = false;
 };
 
-} // namespace korvel::forms
+} // namespace korvel

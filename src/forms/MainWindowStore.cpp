@@ -6,13 +6,13 @@
 namespace korvel {
 
 void SettingsMainStore::restorePlacement(QWidget* window) {
-    const forms::FormSettings store(QLatin1String(forms::FormSettings::kFMain));
-    forms::restorePlacement(store, *window, forms::PlacementSet::Sizable);
+    const FormSettings store(QLatin1String(FormSettings::kFMain));
+    korvel::restorePlacement(store, *window, PlacementSet::Sizable);
 }
 
 void SettingsMainStore::savePlacement(QWidget* window) {
-    forms::FormSettings store(QLatin1String(forms::FormSettings::kFMain));
-    forms::savePlacement(store, *window, forms::PlacementSet::Sizable, true);
+    FormSettings store(QLatin1String(FormSettings::kFMain));
+    korvel::savePlacement(store, *window, PlacementSet::Sizable, true);
     store.sync();
 }
 

@@ -11,8 +11,8 @@ namespace korvel {
 class IMainStore {
 public:
     virtual ~IMainStore() = default;
-    virtual forms::MainValues load() = 0;
-    virtual void save(const forms::MainValues& values) = 0;
+    virtual MainValues load() = 0;
+    virtual void save(const MainValues& values) = 0;
     virtual void restorePlacement(QWidget* window) = 0;
     virtual void savePlacement(QWidget* window) = 0;
 };
@@ -21,23 +21,23 @@ public:
 // should leave no trace.
 class MemoryMainStore : public IMainStore {
 public:
-    forms::MainValues load() override { return stored; }
-    void save(const forms::MainValues& values) override {
+    MainValues load() override { return stored; }
+    void save(const MainValues& values) override {
         stored = values;
         ++saves;
     }
     void restorePlacement(QWidget*) override {}
     void savePlacement(QWidget*) override {}
 
-    forms::MainValues stored;
+    MainValues stored;
     int saves = 0;
 };
 
 // The settings store's key "FMain": server entries, calibration values and placement.
 class SettingsMainStore : public IMainStore {
 public:
-    forms::MainValues load() override { return forms::MainStore::load(); }
-    void save(const forms::MainValues& values) override { forms::MainStore::save(values); }
+    MainValues load() override { return MainStore::load(); }
+    void save(const MainValues& values) override { MainStore::save(values); }
     void restorePlacement(QWidget* window) override;
     void savePlacement(QWidget* window) override;
 };

@@ -48,7 +48,7 @@ QStringList NewsCheck::ConfiguredMirrors() {
             if (!e.trimmed().isEmpty()) entries << e.trimmed();
         return entries.mid(0, 3);
     }
-    const forms::FormSettings store{QLatin1String(kGroup)};
+    const FormSettings store{QLatin1String(kGroup)};
     for (int k = 0; k < 3; ++k) {
         const QString e = store.readString(QLatin1String(kMirrorNames[k])).value_or(QLatin1String(kDefaultMirrors[k]));
         if (!e.trimmed().isEmpty()) entries << e.trimmed();
@@ -60,7 +60,7 @@ bool NewsCheck::ConfiguredEnabled() {
 #ifdef KORVEL_NO_NEWS
     return false;
 #else
-    return forms::FormSettings(QLatin1String(kGroup)).readBool(QLatin1String(kEnabled)).value_or(true);
+    return FormSettings(QLatin1String(kGroup)).readBool(QLatin1String(kEnabled)).value_or(true);
 #endif
 }
 

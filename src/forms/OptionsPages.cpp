@@ -19,7 +19,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace korvel::forms {
+namespace korvel {
 
 namespace {
 
@@ -68,7 +68,7 @@ public:
 // goes to the hotkey capture; nothing is typed into it.
 class HotkeyBox : public QLineEdit {
 public:
-    explicit HotkeyBox(TFOptions& dialog) : m_dialog(dialog) {
+    explicit HotkeyBox(TFOptions& dialog) : dialog_(dialog) {
         setMouseTracking(true);
         setAttribute(Qt::WA_InputMethodEnabled, false);
         setContextMenuPolicy(Qt::NoContextMenu);
@@ -83,7 +83,7 @@ protected:
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
         case QEvent::MouseMove:
-            m_dialog.hotkeyEvent(e);
+            dialog_.hotkeyEvent(e);
             if (e->type() == QEvent::MouseButtonPress)
                 setFocus(Qt::MouseFocusReason);
             e->accept();
@@ -99,23 +99,23 @@ protected:
     }
 
 private:
-    TFOptions& m_dialog;
+    TFOptions& dialog_;
 };
 
 void TFOptions::buildPages() {
-    m_pages = named(new QTabWidget(this), "PageControl");
-    m_pages->setGeometry(kPagesRect);
+    pages_ = named(new QTabWidget(this), "PageControl");
+    pages_->setGeometry(kPagesRect);
     // Six captions share the page control's width; keep the tabs narrow enough to show them all.
-    m_pages->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
-    m_pages->addTab(buildGeneral(), QStringLiteral("General"));
-    m_pages->addTab(buildPreferences(), QStringLiteral("Preferences"));
-    m_pages->addTab(buildAudio(), QStringLiteral("Audio"));
-    m_pages->addTab(buildVolume(), QStringLiteral("Volume"));
-    m_pages->addTab(buildSpeech(), QStringLiteral("Speech"));
-    m_pages->addTab(buildServer(), QStringLiteral("Server"));
-    m_hiddenPage = buildHidden();
-    m_pages->addTab(m_hiddenPage, QString());
-    m_pages->setTabVisible(m_pages->indexOf(m_hiddenPage), false);
+    pages_->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
+    pages_->addTab(buildGeneral(), QStringLiteral("General"));
+    pages_->addTab(buildPreferences(), QStringLiteral("Preferences"));
+    pages_->addTab(buildAudio(), QStringLiteral("Audio"));
+    pages_->addTab(buildVolume(), QStringLiteral("Volume"));
+    pages_->addTab(buildSpeech(), QStringLiteral("Speech"));
+    pages_->addTab(buildServer(), QStringLiteral("Server"));
+    hiddenPage_ = buildHidden();
+    pages_->addTab(hiddenPage_, QString());
+    pages_->setTabVisible(pages_->indexOf(hiddenPage_), false);
 
     auto button = [this](const char* name, const QString& caption, const QRect& rect) {
         auto* b = named(new QPushButton(caption, this), name);
@@ -123,13 +123,13 @@ void TFOptions::buildPages() {
         b->setAutoDefault(false);
         return b;
     };
-    m_ok = button("BOK", QStringLiteral("&OK"), kOkRect);
-    m_cancel = button("BCancel", QStringLiteral("&Cancel"), kCancelRect);
-    m_sideOk = button("BOK2", QStringLiteral("&OK"), kSideOkRect);
-    m_sideCancel = button("BCancel2", QStringLiteral("&Cancel"), kSideCancelRect);
-    for (QPushButton* b : {m_ok, m_sideOk})
+    ok_ = button("BOK", QStringLiteral("&OK"), kOkRect);
+    cancel_ = button("BCancel", QStringLiteral("&Cancel"), kCancelRect);
+    sideOk_ = button("BOK2", QStringLiteral("&OK"), kSideOkRect);
+    sideCancel_ = button("BCancel2", QStringLiteral("&Cancel"), kSideCancelRect);
+    for (QPushButton* b : {ok_, sideOk_})
         connect(b, &QPushButton::clicked, this, &TFOptions::accept);
-    for (QPushButton* b : {m_cancel, m_sideCancel})
+    for (QPushButton* b : {cancel_, sideCancel_})
         connect(b, &QPushButton::clicked, this, &TFOptions::reject);
 }
 
@@ -246,8 +246,8 @@ QWidget* TFOptions::buildVolume() {
         body->addWidget(block);
         return slider;
     };
-    m_micVolume = named(mixerBlock("MixerMicrophone", QStringLiteral("Microphone"), false), "MicrophoneVolume");
-    m_speakerVolume = named(mixerBlock("MixerPlayControl", QStringLiteral("Play Control"), true), "PlayControlVolume");
+    micVolume_ = named(mixerBlock("MixerMicrophone", QStringLiteral("Microphone"), false), "MicrophoneVolume");
+    speakerVolume_ = named(mixerBlock("MixerPlayControl", QStringLiteral("Play Control"), true), "PlayControlVolume");
 
     layout->addWidget(section(QStringLiteral("Microphone"),
                               QStringLiteral("Adjust the microphone audio recording volume by boosting the db. "), body));
@@ -331,8 +331,8 @@ QWidget* TFOptions::buildHidden() {
 }
 
 void TFOptions::makeCompact() {
-    m_compact = true;
+    compact_ = true;
     setFixedSize(kSideOkRect.right() + 1 + 10, kPagesRect.bottom() + 1 + 20);
 }
 
-} // namespace korvel::forms
+} // namespace korvel

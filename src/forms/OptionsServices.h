@@ -10,7 +10,7 @@
 
 class QKeyEvent;
 
-namespace korvel::forms {
+namespace korvel {
 
 class IOptionsServices {
 public:
@@ -81,4 +81,4 @@ public:
     void MouseOverBox(Options&) override {}
 };
 
-} // namespace korvel::forms
+} // namespace korvel

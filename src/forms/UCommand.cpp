@@ -97,16 +97,16 @@ TFCommand::TFCommand(CommandTable& table, ICommandHotkeyCapture& capture, QWidge
 }
 
 void TFCommand::SaveCommands() {
-    forms::FormSettings store(QLatin1String(forms::FormSettings::kFCommand));
-    forms::CommandStore::save(store, table_);
-    forms::savePlacement(store, *this, forms::PlacementSet::Full);
+    FormSettings store(QLatin1String(FormSettings::kFCommand));
+    CommandStore::save(store, table_);
+    korvel::savePlacement(store, *this, PlacementSet::Full);
     store.sync();
 }
 
 void TFCommand::LoadCommands() {
-    const forms::FormSettings store(QLatin1String(forms::FormSettings::kFCommand));
-    forms::restorePlacement(store, *this, forms::PlacementSet::Full);
-    forms::CommandStore::load(store, table_);
+    const FormSettings store(QLatin1String(FormSettings::kFCommand));
+    korvel::restorePlacement(store, *this, PlacementSet::Full);
+    CommandStore::load(store, table_);
     ShowRows();
 }
 

@@ -72,13 +72,13 @@ TFConnection::TFConnection(QWidget* parent) : QDialog(parent) {
     });
     connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    const forms::FormSettings store(QLatin1String(forms::FormSettings::kFConnection));
-    forms::restorePlacement(store, *this, forms::PlacementSet::Position);
+    const FormSettings store(QLatin1String(FormSettings::kFConnection));
+    korvel::restorePlacement(store, *this, PlacementSet::Position);
 }
 
 void TFConnection::done(int r) {
-    forms::FormSettings store(QLatin1String(forms::FormSettings::kFConnection));
-    forms::savePlacement(store, *this, forms::PlacementSet::Position);
+    FormSettings store(QLatin1String(FormSettings::kFConnection));
+    korvel::savePlacement(store, *this, PlacementSet::Position);
     store.sync();
     QDialog::done(r);
 }

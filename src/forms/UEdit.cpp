@@ -77,13 +77,13 @@ TFEdit::TFEdit(QWidget* parent) : QDialog(parent) {
     setTabOrder(BOK, BCancel);
     setFixedSize(kDesignWidth, kDesignHeight);
     layoutPanels();
-    const forms::FormSettings store(QLatin1String(forms::FormSettings::kFEdit));
-    forms::restorePlacement(store, *this, forms::PlacementSet::Position);
+    const FormSettings store(QLatin1String(FormSettings::kFEdit));
+    korvel::restorePlacement(store, *this, PlacementSet::Position);
 }
 
 void TFEdit::done(int r) {
-    forms::FormSettings store(QLatin1String(forms::FormSettings::kFEdit));
-    forms::savePlacement(store, *this, forms::PlacementSet::Position);
+    FormSettings store(QLatin1String(FormSettings::kFEdit));
+    korvel::savePlacement(store, *this, PlacementSet::Position);
     store.sync();
     QDialog::done(r);
 }

@@ -242,7 +242,7 @@ bool TFMain::eventFilter(QObject* watched, QEvent* event) {
 // --- Settings ---------------------------------------------------------------------------
 
 void TFMain::restoreSettings() {
-    const forms::MainValues stored = store_.load();
+    const MainValues stored = store_.load();
     *voxRange_ = VoxRange{stored.gVoxMin, stored.gVoxMax};
     const QList<TreeEntry*> old = serverEntries();
     for (qsizetype i = old.size() - 1; i >= 0; --i) deleteEntry(old[i]);
@@ -252,7 +252,7 @@ void TFMain::restoreSettings() {
 }
 
 void TFMain::saveSettings() {
-    forms::MainValues values;
+    MainValues values;
     for (TreeEntry* e : serverEntries())
         values.TItems.append(ServerEntry{nullptr, e->node.address, e->node.password});
     values.gVoxMin = voxRange_->gVoxMin;

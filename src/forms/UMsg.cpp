@@ -40,8 +40,8 @@ TFMsg::TFMsg(QWidget* parent) : QWidget(parent, Qt::Window) {
     inner->addWidget(RMessage);
     layout->addWidget(frame);
 
-    const forms::FormSettings store(QLatin1String(forms::FormSettings::kFMsg));
-    if (!forms::restorePlacement(store, *this, forms::PlacementSet::Full)) {
+    const FormSettings store(QLatin1String(FormSettings::kFMsg));
+    if (!korvel::restorePlacement(store, *this, PlacementSet::Full)) {
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->availableGeometry();
             move(area.center() - rect().center());
@@ -50,8 +50,8 @@ TFMsg::TFMsg(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void TFMsg::closeEvent(QCloseEvent* event) {
-    forms::FormSettings store(QLatin1String(forms::FormSettings::kFMsg));
-    forms::savePlacement(store, *this, forms::PlacementSet::Full);
+    FormSettings store(QLatin1String(FormSettings::kFMsg));
+    korvel::savePlacement(store, *this, PlacementSet::Full);
     store.sync();
     QWidget::closeEvent(event);
 }

@@ -15,13 +15,13 @@
 #include <QSlider>
 #include <QTabWidget>
 
-namespace korvel::forms {
+namespace korvel {
 
 TFOptions::TFOptions(Options& options, IOptionsServices& services, IOptionsActions& actions, QWidget* parent,
                      ScreenSource screen)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                           | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_options(options), m_services(services), m_actions(actions), m_screen(std::move(screen)) {
+      options_(options), services_(services), actions_(actions), screen_(std::move(screen)) {
     setObjectName(QLatin1String(FormSettings::kFOptions));
     setWindowTitle(QStringLiteral("Options"));
     setModal(true);
@@ -33,17 +33,17 @@ TFOptions::TFOptions(Options& options, IOptionsServices& services, IOptionsActio
 
     {
         const FormSettings store(QLatin1String(FormSettings::kFOptions));
-        restorePlacement(store, *this, PlacementSet::Position, m_screen);
+        restorePlacement(store, *this, PlacementSet::Position, screen_);
     }
     FillRecordDevices();
     FillPlayDevices();
     LoadOptions();
     SaveOptions();
-    if (m_screen().geometry.height() <= kCompactScreenHeight)
+    if (screen_().geometry.height() <= kCompactScreenHeight)
         makeCompact();
 }
 
-void TFOptions::setHotkeyCapture(IHotkeyCapture* capture) { m_capture = capture ? capture : &m_nullCapture; }
+void TFOptions::setHotkeyCapture(IHotkeyCapture* capture) { capture_ = capture ? capture : &nullCapture_; }
 
 void TFOptions::connectModel() {
     auto group = [this](std::initializer_list<QRadioButton*> buttons) {
@@ -56,11 +56,11 @@ void TFOptions::connectModel() {
     group({CFemale, CMale1, CMale2});
     group({RCodec1, RCodec2, RCodec3});
 
-    Options& o = m_options;
+    Options& o = options_;
     auto text = [this](QLineEdit* edit, QString Options::*member) {
         connect(edit, &QLineEdit::textChanged, this, [this, member](const QString& t) {
-            if (!m_refreshing)
-                m_options.*member = t;
+            if (!refreshing_)
+                options_.*member = t;
         });
     };
     text(EIdentity, &Options::EIdentity);
@@ -69,8 +69,8 @@ void TFOptions::connectModel() {
 
     auto flag = [this](QAbstractButton* button, bool Options::*member) {
         connect(button, &QAbstractButton::toggled, this, [this, member](bool on) {
-            if (!m_refreshing)
-                m_options.*member = on;
+            if (!refreshing_)
+                options_.*member = on;
         });
     };
     flag(RPTT, &Options::RPTT);
@@ -97,40 +97,40 @@ void TFOptions::connectModel() {
     flag(RCodec3, &Options::RCodec3);
 
     connect(TVoxLevel, &QSlider::valueChanged, this, [this](int v) {
-        if (!m_refreshing)
-            m_options.TVoxLevel = v;
+        if (!refreshing_)
+            options_.TVoxLevel = v;
     });
     connect(WVolume1, &QDial::valueChanged, this, [this](int v) {
-        if (m_refreshing)
+        if (refreshing_)
             return;
-        m_options.WVolume1 = v;
-        m_services.ApplyMicrophoneBoost(v);
+        options_.WVolume1 = v;
+        services_.ApplyMicrophoneBoost(v);
     });
     connect(CRecord, &QComboBox::currentIndexChanged, this, [&o](int i) { o.gRecord = i; });
     connect(CPlay, &QComboBox::currentIndexChanged, this, [&o](int i) { o.gPlay = i; });
     connect(DLastMsg, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& t) {
-        if (!m_refreshing)
-            m_options.DLastMsg = t;
+        if (!refreshing_)
+            options_.DLastMsg = t;
     });
 
     connect(RDirectX, &QRadioButton::clicked, this, [this] { backEndClicked(false); });
     connect(RWave, &QRadioButton::clicked, this, [this] { backEndClicked(true); });
     for (QRadioButton* voice : {CFemale, CMale1, CMale2})
-        connect(voice, &QRadioButton::clicked, this, [this] { m_voiceChanged = true; });
+        connect(voice, &QRadioButton::clicked, this, [this] { voiceChanged_ = true; });
 
-    connect(m_micVolume, &QSlider::valueChanged, this, [this](int v) {
-        if (!m_refreshing)
-            m_services.SetMixerVolume(IOptionsServices::MixerLine::Microphone, v);
+    connect(micVolume_, &QSlider::valueChanged, this, [this](int v) {
+        if (!refreshing_)
+            services_.SetMixerVolume(IOptionsServices::MixerLine::Microphone, v);
     });
-    connect(m_speakerVolume, &QSlider::valueChanged, this, [this](int v) {
-        if (!m_refreshing)
-            m_services.SetMixerVolume(IOptionsServices::MixerLine::Speakers, v);
+    connect(speakerVolume_, &QSlider::valueChanged, this, [this](int v) {
+        if (!refreshing_)
+            services_.SetMixerVolume(IOptionsServices::MixerLine::Speakers, v);
     });
 }
 
 void TFOptions::refreshControls() {
-    const Options& o = m_options;
-    m_refreshing = true;
+    const Options& o = options_;
+    refreshing_ = true;
     EIdentity->setText(o.EIdentity);
     RPTT->setChecked(o.RPTT);
     RVOX->setChecked(o.RVOX);
@@ -160,27 +160,27 @@ void TFOptions::refreshControls() {
     RCodec2->setChecked(o.RCodec2);
     RCodec3->setChecked(o.RCodec3);
     DLastMsg->setDateTime(o.DLastMsg);
-    m_refreshing = false;
+    refreshing_ = false;
     // The model holds what the lists really show: an index past the list selects nothing.
     const int32_t record = o.gRecord;
     const int32_t play = o.gPlay;
     CRecord->setCurrentIndex(record >= 0 && record < CRecord->count() ? record : -1);
     CPlay->setCurrentIndex(play >= 0 && play < CPlay->count() ? play : -1);
-    m_options.gRecord = CRecord->currentIndex();
-    m_options.gPlay = CPlay->currentIndex();
+    options_.gRecord = CRecord->currentIndex();
+    options_.gPlay = CPlay->currentIndex();
 }
 
 void TFOptions::LoadOptions() {
-    OptionsStore::load(m_options);
+    OptionsStore::load(options_);
     refreshControls();
 }
 
 void TFOptions::SaveOptions() {
-    m_options.gRecord = CRecord->currentIndex();
-    m_options.gPlay = CPlay->currentIndex();
+    options_.gRecord = CRecord->currentIndex();
+    options_.gPlay = CPlay->currentIndex();
     FormSettings store(QLatin1String(FormSettings::kFOptions));
-    OptionsStore::save(store, m_options);
-    savePlacement(store, *this, PlacementSet::Position, false, m_screen);
+    OptionsStore::save(store, options_);
+    savePlacement(store, *this, PlacementSet::Position, false, screen_);
     store.sync();
 }
 
@@ -190,19 +190,19 @@ void TFOptions::SaveLastNews() {
         return;
     }
     FormSettings store(QLatin1String(FormSettings::kFOptions));
-    OptionsStore::saveLastNews(store, m_options);
+    OptionsStore::saveLastNews(store, options_);
 }
 
 void TFOptions::FillRecordDevices() {
     CRecord->clear();
-    CRecord->addItems(m_services.RecordDevices());
+    CRecord->addItems(services_.RecordDevices());
     CRecord->setCurrentIndex(-1); // a combo box picks its first item by itself
     selectDefaultRecordDevice();
 }
 
 void TFOptions::FillPlayDevices() {
     CPlay->clear();
-    CPlay->addItems(m_services.PlayDevices(RDirectX->isChecked()));
+    CPlay->addItems(services_.PlayDevices(RDirectX->isChecked()));
     CPlay->setCurrentIndex(-1);
     selectDefaultPlayDevice();
 }
@@ -236,50 +236,50 @@ void TFOptions::backEndClicked(bool wave) {
 void TFOptions::hotkeyEvent(QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
-        m_capture->KeyDown(key, m_options);
+        capture_->KeyDown(key, options_);
         if (!key.text().isEmpty())
-            m_capture->KeyPress(key, m_options);
+            capture_->KeyPress(key, options_);
     } else {
-        m_capture->MouseOverBox(m_options);
+        capture_->MouseOverBox(options_);
     }
-    m_refreshing = true;
-    EDIHotKey->setText(m_options.EDIHotKey);
-    m_refreshing = false;
+    refreshing_ = true;
+    EDIHotKey->setText(options_.EDIHotKey);
+    refreshing_ = false;
 }
 
 void TFOptions::showEvent(QShowEvent* event) {
     if (parentWidget())
         setFont(parentWidget()->font());
-    m_pages->setTabVisible(m_pages->indexOf(m_hiddenPage), false);
-    m_pages->setCurrentIndex(0);
-    RCodec1->setEnabled(m_services.CodecAvailable(1));
-    RCodec2->setEnabled(m_services.CodecAvailable(2));
-    RCodec3->setEnabled(m_services.CodecAvailable(3));
-    m_voiceChanged = false;
-    const bool mixer = m_services.ActivateMixer();
-    m_refreshing = true;
-    for (auto [slider, line] : {std::pair{m_micVolume, IOptionsServices::MixerLine::Microphone},
-                                std::pair{m_speakerVolume, IOptionsServices::MixerLine::Speakers}}) {
-        const std::optional<int> v = mixer ? m_services.MixerVolume(line) : std::nullopt;
+    pages_->setTabVisible(pages_->indexOf(hiddenPage_), false);
+    pages_->setCurrentIndex(0);
+    RCodec1->setEnabled(services_.CodecAvailable(1));
+    RCodec2->setEnabled(services_.CodecAvailable(2));
+    RCodec3->setEnabled(services_.CodecAvailable(3));
+    voiceChanged_ = false;
+    const bool mixer = services_.ActivateMixer();
+    refreshing_ = true;
+    for (auto [slider, line] : {std::pair{micVolume_, IOptionsServices::MixerLine::Microphone},
+                                std::pair{speakerVolume_, IOptionsServices::MixerLine::Speakers}}) {
+        const std::optional<int> v = mixer ? services_.MixerVolume(line) : std::nullopt;
         slider->setEnabled(v.has_value());
         slider->setValue(v.value_or(0));
     }
-    m_refreshing = false;
+    refreshing_ = false;
     CDSWaveIn->setEnabled(!RWave->isChecked());
     QDialog::showEvent(event);
 }
 
 void TFOptions::hideEvent(QHideEvent* event) {
-    m_services.DeactivateMixer();
+    services_.DeactivateMixer();
     QDialog::hideEvent(event);
 }
 
 void TFOptions::accept() {
     SaveOptions();
-    m_actions.ApplyTransmitMode();
-    if (m_voiceChanged)
-        m_actions.ApplyVoice();
-    m_actions.ActivateSpeech();
+    actions_.ApplyTransmitMode();
+    if (voiceChanged_)
+        actions_.ApplyVoice();
+    actions_.ActivateSpeech();
     QDialog::accept();
 }
 
@@ -288,4 +288,4 @@ void TFOptions::reject() {
     QDialog::reject();
 }
 
-} // namespace korvel::forms
+} // namespace korvel

@@ -21,7 +21,7 @@ class QRadioButton;
 class QSlider;
 class QTabWidget;
 
-namespace korvel::forms {
+namespace korvel {
 
 class TFOptions : public QDialog {
     Q_OBJECT
@@ -47,9 +47,9 @@ public:
     void FillRecordDevices();
     void FillPlayDevices();
 
-    bool VoiceChanged() const { return m_voiceChanged; }
-    bool isCompact() const { return m_compact; }
-    Options& options() { return m_options; }
+    bool VoiceChanged() const { return voiceChanged_; }
+    bool isCompact() const { return compact_; }
+    Options& options() { return options_; }
 
     // Puts the model's values into the controls (after the model changed behind the dialog).
     void refreshControls();
@@ -80,22 +80,22 @@ private:
     void backEndClicked(bool wave);
     void hotkeyEvent(QEvent* event);
 
-    Options& m_options;
-    IOptionsServices& m_services;
-    IOptionsActions& m_actions;
-    ScreenSource m_screen;
-    NullHotkeyCapture m_nullCapture;
-    IHotkeyCapture* m_capture = &m_nullCapture;
-    bool m_voiceChanged = false;
-    bool m_compact = false;
-    bool m_refreshing = false;
+    Options& options_;
+    IOptionsServices& services_;
+    IOptionsActions& actions_;
+    ScreenSource screen_;
+    NullHotkeyCapture nullCapture_;
+    IHotkeyCapture* capture_ = &nullCapture_;
+    bool voiceChanged_ = false;
+    bool compact_ = false;
+    bool refreshing_ = false;
 
-    QTabWidget* m_pages = nullptr;
-    QWidget* m_hiddenPage = nullptr;
-    QPushButton* m_ok = nullptr;
-    QPushButton* m_cancel = nullptr;
-    QPushButton* m_sideOk = nullptr;
-    QPushButton* m_sideCancel = nullptr;
+    QTabWidget* pages_ = nullptr;
+    QWidget* hiddenPage_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* sideOk_ = nullptr;
+    QPushButton* sideCancel_ = nullptr;
 
     QLineEdit* EIdentity = nullptr;
     QRadioButton* RPTT = nullptr;
@@ -116,8 +116,8 @@ private:
     QCheckBox* CSuppressNoise = nullptr;
     QComboBox* CRecord = nullptr;
     QComboBox* CPlay = nullptr;
-    QSlider* m_micVolume = nullptr;
-    QSlider* m_speakerVolume = nullptr;
+    QSlider* micVolume_ = nullptr;
+    QSlider* speakerVolume_ = nullptr;
     QDial* WVolume1 = nullptr;
     QCheckBox* CSpeech = nullptr;
     QCheckBox* CSpeakConnect = nullptr;
@@ -132,4 +132,4 @@ private:
     QDateTimeEdit* DLastMsg = nullptr;
 };
 
-} // namespace korvel::forms
+} // namespace korvel

@@ -24,7 +24,7 @@ void SpeechFiles::begin(quint64 phrase) {
     samples_ = 0;
     file_.setFileName(QDir(dir_).filePath(QStringLiteral("speech-%1.wav").arg(++count_)));
     if (file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file_.write(audio::WavIo::header(audio::WaveFormat::pcm(SpeechEngine::SampleRate), 0));
+        file_.write(WavIo::header(WaveFormat::pcm(SpeechEngine::SampleRate), 0));
 }
 
 void SpeechFiles::drain(quint64 phrase) {
@@ -44,7 +44,7 @@ void SpeechFiles::drain(quint64 phrase) {
 void SpeechFiles::end() {
     if (!file_.isOpen()) return;
     file_.seek(0);
-    file_.write(audio::WavIo::header(audio::WaveFormat::pcm(SpeechEngine::SampleRate),
+    file_.write(WavIo::header(WaveFormat::pcm(SpeechEngine::SampleRate),
                                      static_cast<uint32_t>(samples_ * 2)));
     file_.close();
     emit written(file_.fileName(), samples_);

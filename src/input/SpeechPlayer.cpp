@@ -7,10 +7,7 @@ namespace korvel {
 
 Q_LOGGING_CATEGORY(lcSpeechPlayer, "korvel.speech.player", QtWarningMsg)
 
-using audio::AudioOutput;
-using audio::DeviceKind;
-
-SpeechPlayer::SpeechPlayer(SpeechEngine& engine, audio::AudioSystem& system, const audio::CodecManager& codecs,
+SpeechPlayer::SpeechPlayer(SpeechEngine& engine, AudioSystem& system, const CodecManager& codecs,
                            const Options& options, QObject* parent)
     : QObject(parent), engine_(engine), options_(options) {
     waveOut_ = std::make_unique<AudioOutput>(QStringLiteral("WaveOutSpeech"), DeviceKind::Wave, system, codecs);
@@ -34,7 +31,7 @@ SpeechPlayer::~SpeechPlayer() {
     dsWaveOut_->Close();
 }
 
-audio::WaveFormat SpeechPlayer::deliveredFormat() const { return audio::WaveFormat::pcm(SpeechEngine::SampleRate); }
+WaveFormat SpeechPlayer::deliveredFormat() const { return WaveFormat::pcm(SpeechEngine::SampleRate); }
 
 void SpeechPlayer::phraseStarted(quint64 phrase) {
     phrase_ = phrase;

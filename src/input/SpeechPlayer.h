@@ -18,22 +18,22 @@
 
 namespace korvel {
 
-class SpeechPlayer : public QObject, public audio::BufferLoader {
+class SpeechPlayer : public QObject, public BufferLoader {
     Q_OBJECT
 public:
     static constexpr int BufferSamples = SpeechEngine::SampleRate / 20; // 50 ms
     static constexpr int NumBuffers = 8;
 
-    SpeechPlayer(SpeechEngine& engine, audio::AudioSystem& system, const audio::CodecManager& codecs,
+    SpeechPlayer(SpeechEngine& engine, AudioSystem& system, const CodecManager& codecs,
                  const Options& options, QObject* parent = nullptr);
     ~SpeechPlayer() override;
 
-    audio::AudioOutput* output(audio::DeviceKind kind) const {
-        return kind == audio::DeviceKind::Wave ? waveOut_.get() : dsWaveOut_.get();
+    AudioOutput* output(DeviceKind kind) const {
+        return kind == DeviceKind::Wave ? waveOut_.get() : dsWaveOut_.get();
     }
     bool playing() const { return current_ && current_->isPlaying(); }
 
-    audio::WaveFormat deliveredFormat() const override;
+    WaveFormat deliveredFormat() const override;
     void LoadBuffer(uint8_t* data, int capacity, int& filled, bool& more) override;
 
 signals:
@@ -47,9 +47,9 @@ private:
 
     SpeechEngine& engine_;
     const Options& options_;
-    std::unique_ptr<audio::AudioOutput> waveOut_;
-    std::unique_ptr<audio::AudioOutput> dsWaveOut_;
-    audio::AudioOutput* current_ = nullptr;
+    std::unique_ptr<AudioOutput> waveOut_;
+    std::unique_ptr<AudioOutput> dsWaveOut_;
+    AudioOutput* current_ = nullptr;
     quint64 phrase_ = 0;
     bool cutting_ = false;
 };

@@ -3,7 +3,7 @@
 #include "core/Ports.h"
 #include "input/KeyNames.h"
 
-namespace korvel::forms {
+namespace korvel {
 
 QString CommandStore::rowName(const char* base, qsizetype row) {
     if (row < 10) return QLatin1String(base) + QString::number(row);
@@ -49,4 +49,4 @@ void CommandStore::load(const FormSettings& store, CommandTable& table) {
     }
 }
 
-} // namespace korvel::forms
+} // namespace korvel

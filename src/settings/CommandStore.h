@@ -15,7 +15,7 @@
 #include "settings/FormSettings.h"
 #include "input/CommandTable.h"
 
-namespace korvel::forms {
+namespace korvel {
 
 class CommandStore {
 public:
@@ -39,4 +39,4 @@ public:
     static void load(const FormSettings& store, CommandTable& table);
 };
 
-} // namespace korvel::forms
+} // namespace korvel

@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 #include <QVariant>
 
-namespace korvel::forms {
+namespace korvel {
 
 namespace {
 
@@ -89,11 +89,11 @@ std::optional<QString> toText(const QVariant& v) {
 FormSettings::FormSettings(const QString& windowKey) : FormSettings(windowKey, defaultFilePath()) {}
 
 FormSettings::FormSettings(const QString& windowKey, const QString& filePath)
-    : m_windowKey(windowKey), m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {
-    m_settings->beginGroup(m_windowKey);
+    : windowKey_(windowKey), settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {
+    settings_->beginGroup(windowKey_);
 }
 
-FormSettings::~FormSettings() { m_settings->sync(); }
+FormSettings::~FormSettings() { settings_->sync(); }
 
 QString FormSettings::defaultFilePath() {
     // The native store of QSettings on Linux, computed afresh so that XDG_CONFIG_HOME set later
@@ -103,9 +103,9 @@ QString FormSettings::defaultFilePath() {
                                                                 QLatin1String(kApplication)));
 }
 
-QString FormSettings::filePath() const { return m_settings->fileName(); }
+QString FormSettings::filePath() const { return settings_->fileName(); }
 
-bool FormSettings::exists() const { return !m_settings->allKeys().isEmpty(); }
+bool FormSettings::exists() const { return !settings_->allKeys().isEmpty(); }
 
 QString FormSettings::storedKey(const QString& nameOrPath) {
     const qsizetype dot = nameOrPath.lastIndexOf(u'.');
@@ -115,30 +115,30 @@ QString FormSettings::storedKey(const QString& nameOrPath) {
 }
 
 void FormSettings::writeRaw(const QString& path, const QVariant& value) {
-    m_settings->setValue(storedKey(path), value);
+    settings_->setValue(storedKey(path), value);
 }
 
 QVariant FormSettings::readRaw(const QString& nameOrPath) const {
-    return m_settings->value(storedKey(nameOrPath));
+    return settings_->value(storedKey(nameOrPath));
 }
 
-void FormSettings::remove(const QString& nameOrPath) { m_settings->remove(storedKey(nameOrPath)); }
+void FormSettings::remove(const QString& nameOrPath) { settings_->remove(storedKey(nameOrPath)); }
 
 void FormSettings::removeBound(const QString& path) {
     const QString key = storedKey(path);
-    m_settings->remove(key);
+    settings_->remove(key);
     const qsizetype slash = key.lastIndexOf(u'/');
     if (slash < 0)
         return;
     const QString control = key.left(slash);
-    m_settings->beginGroup(control);
-    const bool empty = m_settings->allKeys().isEmpty();
-    m_settings->endGroup();
+    settings_->beginGroup(control);
+    const bool empty = settings_->allKeys().isEmpty();
+    settings_->endGroup();
     if (empty)
-        m_settings->remove(control);
+        settings_->remove(control);
 }
 
-void FormSettings::sync() { m_settings->sync(); }
+void FormSettings::sync() { settings_->sync(); }
 
 void FormSettings::writeInt(const QString& name, int32_t value) { writeRaw(name, int(value)); }
 void FormSettings::writeBool(const QString& name, bool value) { writeRaw(name, value); }
@@ -208,4 +208,4 @@ std::optional<QString> FormSettings::unprotect(const QByteArray& record) {
     return QString::fromUtf8(plain);
 }
 
-} // namespace korvel::forms
+} // namespace korvel

@@ -19,7 +19,7 @@
 
 class QSettings;
 
-namespace korvel::forms {
+namespace korvel {
 
 class FormSettings {
 public:
@@ -41,7 +41,7 @@ public:
     // Where the store lives now; follows XDG_CONFIG_HOME at every call.
     static QString defaultFilePath();
 
-    const QString& windowKey() const { return m_windowKey; }
+    const QString& windowKey() const { return windowKey_; }
     QString filePath() const;
     // Whether the window's group holds anything at all.
     bool exists() const;
@@ -85,8 +85,8 @@ private:
     void removeBound(const QString& path);
     QVariant readRaw(const QString& nameOrPath) const;
 
-    QString m_windowKey;
-    std::unique_ptr<QSettings> m_settings;
+    QString windowKey_;
+    std::unique_ptr<QSettings> settings_;
 };
 
-} // namespace korvel::forms
+} // namespace korvel

@@ -2,7 +2,7 @@
 
 #include "settings/ServerListText.h"
 
-namespace korvel::forms {
+namespace korvel {
 
 MainValues MainStore::load(const FormSettings& store) {
     MainValues v;
@@ -33,4 +33,4 @@ void MainStore::save(const MainValues& values) {
     save(store, values);
 }
 
-} // namespace korvel::forms
+} // namespace korvel

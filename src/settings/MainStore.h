@@ -9,7 +9,7 @@
 #include <QList>
 #include <cstdint>
 
-namespace korvel::forms {
+namespace korvel {
 
 struct MainValues {
     QList<ServerEntry> TItems; // in list order; nodes are null
@@ -31,4 +31,4 @@ public:
     static void save(const MainValues& values);
 };
 
-} // namespace korvel::forms
+} // namespace korvel

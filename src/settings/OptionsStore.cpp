@@ -4,7 +4,7 @@
 #include <array>
 #include <variant>
 
-namespace korvel::forms {
+namespace korvel {
 
 namespace {
 
@@ -208,4 +208,4 @@ void OptionsStore::save(const Options& options) {
     save(store, options);
 }
 
-} // namespace korvel::forms
+} // namespace korvel

@@ -7,7 +7,7 @@
 #include "core/Options.h"
 #include "settings/FormSettings.h"
 
-namespace korvel::forms {
+namespace korvel {
 
 class OptionsStore {
 public:
@@ -38,4 +38,4 @@ public:
     static void save(const Options& options);
 };
 
-} // namespace korvel::forms
+} // namespace korvel

@@ -1,6 +1,6 @@
 #include "settings/ServerListText.h"
 
-namespace korvel::forms {
+namespace korvel {
 
 namespace {
 
@@ -123,4 +123,4 @@ QList<ServerEntry> decodeServerList(const QString& text) {
     return entries;
 }
 
-} // namespace korvel::forms
+} // namespace korvel

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace korvel::forms {
+namespace korvel {
 
 // Separates address and password inside one line.
 inline constexpr QChar kServerLineSeparator = QChar(0xFF);
@@ -27,4 +27,4 @@ QString encodeServerList(const QList<ServerEntry>& entries);
 // line without one is all password with an empty address. The node of each entry stays null.
 QList<ServerEntry> decodeServerList(const QString& text);
 
-} // namespace korvel::forms
+} // namespace korvel

@@ -2,7 +2,7 @@
 
 namespace korvel {
 
-ClientVoice::ClientVoice(audio::AudioSystem& system, Options& options, const PortConfig& ports,
+ClientVoice::ClientVoice(AudioSystem& system, Options& options, const PortConfig& ports,
                          IMessages& messages, IInputState& input, QObject* parent)
     : QObject(parent), chains_(system, codecs_, options, messages, voiceState_, this),
       session_(options, ports, state_, voiceState_, this),
@@ -12,8 +12,8 @@ ClientVoice::ClientVoice(audio::AudioSystem& system, Options& options, const Por
     session_.transmitter().setCommandTable(&commands_);
     wiring_ = std::make_unique<VoiceWiring>(chains_, session_);
     sounds_.setOutput(wiring_.get());
-    connect(chains_.MMVox(), &audio::MMVox::LevelChanged, this, &ClientVoice::levelChanged);
-    connect(chains_.DSPInterfaceIn(), &audio::DSPInterfaceIn::BufferReady, this, &ClientVoice::captureBlock);
+    connect(chains_.MMVox(), &MMVox::LevelChanged, this, &ClientVoice::levelChanged);
+    connect(chains_.DSPInterfaceIn(), &DSPInterfaceIn::BufferReady, this, &ClientVoice::captureBlock);
     ptt_.ApplyTransmitMode();
 }
 

@@ -30,7 +30,7 @@ class ClientVoice : public QObject, public IClientAudio, public IEventSounds {
     Q_OBJECT
 public:
     // `input` is read once per capture block for the push-to-talk hotkey; it must outlive this.
-    ClientVoice(audio::AudioSystem& system, Options& options, const PortConfig& ports, IMessages& messages,
+    ClientVoice(AudioSystem& system, Options& options, const PortConfig& ports, IMessages& messages,
                 IInputState& input, QObject* parent = nullptr);
     ~ClientVoice() override;
 
@@ -50,8 +50,8 @@ public:
     void ApplyTransmitMode() { ptt_.ApplyTransmitMode(); }
 
     bool audioRunning() const { return running_; }
-    audio::CodecManager& codecs() { return codecs_; }
-    audio::AudioChains& chains() { return chains_; }
+    CodecManager& codecs() { return codecs_; }
+    AudioChains& chains() { return chains_; }
     VoiceSession& session() { return session_; }
     PushToTalk& pushToTalk() { return ptt_; }
     CommandTable& commands() { return commands_; }
@@ -65,9 +65,9 @@ signals:
     void captureBlock(const QByteArray& block);
 
 private:
-    audio::CodecManager codecs_;
+    CodecManager codecs_;
     VoiceState voiceState_;
-    audio::AudioChains chains_;
+    AudioChains chains_;
     TransmitState state_;
     VoiceSession session_;
     PushToTalk ptt_;

@@ -5,7 +5,6 @@
 #include <QTest>
 
 using namespace korvel;
-using namespace korvel::audio;
 
 namespace {
 struct NoMessages : IMessages {
@@ -15,7 +14,7 @@ struct NoMessages : IMessages {
 
 class TestAudioOptions : public QObject {
     Q_OBJECT
-    using Line = forms::IOptionsServices::MixerLine;
+    using Line = IOptionsServices::MixerLine;
 
 private slots:
     void initTestCase() {

@@ -29,7 +29,7 @@ class TestDesktopInput : public QObject {
 
     // Presses the key in the Options dialog's hotkey box; returns what the box shows.
     static QString pressInHotkeyBox(DesktopApp& app, Qt::Key key, const QString& text) {
-        auto* dialog = app.mainWindow()->findChild<forms::TFOptions*>();
+        auto* dialog = app.mainWindow()->findChild<TFOptions*>();
         auto* box = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("EDIHotKey")) : nullptr;
         if (!box) return QStringLiteral("<no hotkey box>");
         QTest::sendKeyEvent(QTest::KeyAction::Press, box, key, text, Qt::NoModifier);

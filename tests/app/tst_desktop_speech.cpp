@@ -49,7 +49,7 @@ private slots:
         QVERIFY(idle.wait(10000));
         QCOMPARE(spoken.size(), 1);
         QCOMPARE(spoken.at(0).at(0).toString(), QStringLiteral("Ann has connected"));
-        const auto file = audio::WavIo::readPcmFile(QDir(c->audio.path()).filePath(QStringLiteral("DSWaveOutSpeech.wav")));
+        const auto file = WavIo::readPcmFile(QDir(c->audio.path()).filePath(QStringLiteral("DSWaveOutSpeech.wav")));
         QVERIFY(file);
         QCOMPARE(int(file->first.samplesPerSec), SpeechEngine::SampleRate);
         const auto* s = reinterpret_cast<const int16_t*>(file->second.constData());
@@ -60,7 +60,7 @@ private slots:
         QVERIFY(n > SpeechEngine::SampleRate / 2);
 
         // The Options dialog: a voice click and Cancel change nothing; a click and OK switch.
-        auto* options = c->w()->findChild<forms::TFOptions*>();
+        auto* options = c->w()->findChild<TFOptions*>();
         QVERIFY(options);
         options->findChild<QRadioButton*>(QStringLiteral("CMale1"))->click();
         options->reject();

@@ -27,7 +27,7 @@ namespace {
 
 // Peak magnitude of a 16-bit PCM WAV file; -1 when it cannot be read.
 int peakOf(const QString& path) {
-    const auto file = audio::WavIo::readPcmFile(path);
+    const auto file = WavIo::readPcmFile(path);
     if (!file) return -1;
     const auto* s = reinterpret_cast<const int16_t*>(file->second.constData());
     int peak = 0;

@@ -17,7 +17,6 @@
 #include <QtTest>
 
 using namespace korvel;
-using namespace korvel::forms;
 
 class TestHotkeyCapture : public QObject {
     Q_OBJECT

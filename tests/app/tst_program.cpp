@@ -50,7 +50,7 @@ class TestProgram : public QObject {
         // `initial` is the box's own default: a value equal to it is stored as no value.
         void setOption(const char* path, bool on, bool initial = false) const {
             enter();
-            forms::FormSettings store(QLatin1String(forms::FormSettings::kFOptions));
+            FormSettings store(QLatin1String(FormSettings::kFOptions));
             store.writeBound(QLatin1String(path), on, initial);
             store.sync();
         }
@@ -237,9 +237,9 @@ private slots:
         app.CreateForms();
         QVERIFY(app.StartUp());
         QCOMPARE(app.options().CTweak1, tweak);
-        audio::AudioChains& chains = app.voice()->chains();
+        AudioChains& chains = app.voice()->chains();
         chains.StartAudio(3);
-        const audio::DeviceTuning* running = chains.CaptureComponent()->runningTuning();
+        const DeviceTuning* running = chains.CaptureComponent()->runningTuning();
         QVERIFY(running);
         QCOMPARE(running->capturePause, tweak);
         QVERIFY(running->raisePriority);
@@ -288,7 +288,7 @@ private slots:
 
         // The calibration values start-up set were saved as the window closed.
         home.enter();
-        const forms::MainValues stored = SettingsMainStore().load();
+        const MainValues stored = SettingsMainStore().load();
         QCOMPARE(stored.gVoxMin, 32767);
         QCOMPARE(stored.gVoxMax, -32767);
     }

@@ -298,7 +298,7 @@ private slots:
             return QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 10000) && p.exitCode() == 0;
         };
         auto chooseMode = [&](const char* button) {
-            onModal<forms::TFOptions>([button](forms::TFOptions* d) {
+            onModal<TFOptions>([button](TFOptions* d) {
                 d->findChild<QRadioButton*>(QLatin1String(button))->setChecked(true);
                 d->accept();
             });

@@ -8,17 +8,17 @@
 
 namespace korvel::test {
 
-struct FaultyCodecs : audio::CodecProvider {
+struct FaultyCodecs : CodecProvider {
     bool unusable = false;
     bool suggestionBroken = false;
     QSet<uint16_t> missing;
 
     bool usable() const override { return !unusable; }
     bool suggests() const override { return !suggestionBroken; }
-    QList<audio::WaveFormat> formats(uint16_t tag) const override {
-        return missing.contains(tag) ? QList<audio::WaveFormat>{} : CodecProvider::formats(tag);
+    QList<WaveFormat> formats(uint16_t tag) const override {
+        return missing.contains(tag) ? QList<WaveFormat>{} : CodecProvider::formats(tag);
     }
-    std::unique_ptr<audio::AudioCodec> create(const audio::WaveFormat& format) const override {
+    std::unique_ptr<AudioCodec> create(const WaveFormat& format) const override {
         return missing.contains(format.formatTag) ? nullptr : CodecProvider::create(format);
     }
 };

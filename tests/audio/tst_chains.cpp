@@ -12,7 +12,6 @@
 #include <cstring>
 
 using namespace korvel;
-using namespace korvel::audio;
 
 namespace {
 struct RecordingMessages : IMessages {

@@ -20,7 +20,7 @@
 #include <QTest>
 #include <cmath>
 
-using namespace korvel::audio;
+using namespace korvel;
 
 namespace {
 std::vector<int16_t> tone(int n, double hz, double amp, int rate = 8000)
@@ -39,7 +39,7 @@ double rms(const int16_t* s, size_t n)
 }
 } // namespace
 
-Q_DECLARE_METATYPE(korvel::audio::WaveFormat)
+Q_DECLARE_METATYPE(korvel::WaveFormat)
 
 class TestCodecs : public QObject {
     Q_OBJECT

@@ -10,7 +10,6 @@
 #include <cmath>
 
 using namespace korvel;
-using namespace korvel::audio;
 
 namespace {
 struct NoMessages : IMessages {

@@ -16,7 +16,6 @@
 #include <vector>
 
 using namespace korvel;
-using namespace korvel::audio;
 
 namespace {
 

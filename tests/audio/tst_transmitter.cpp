@@ -224,12 +224,12 @@ void TestTransmitter::signedPeak() {
     // The level the capture handler learns from is the tap's: the signed sample of greatest
     // magnitude, the first one on a tie.
     const int16_t a[] = {100, -9000, 8999, 9000};
-    QCOMPARE(audio::MMVox::peak(a, 4), -9000);
+    QCOMPARE(MMVox::peak(a, 4), -9000);
     const int16_t b[] = {9000, -9000};
-    QCOMPARE(audio::MMVox::peak(b, 2), 9000);
+    QCOMPARE(MMVox::peak(b, 2), 9000);
     const int16_t c[] = {-32768, 32767};
-    QCOMPARE(audio::MMVox::peak(c, 2), -32768);
-    QCOMPARE(audio::MMVox::peak(a, 0), 0);
+    QCOMPARE(MMVox::peak(c, 2), -32768);
+    QCOMPARE(MMVox::peak(a, 0), 0);
 }
 
 QTEST_GUILESS_MAIN(TestTransmitter)

@@ -54,10 +54,9 @@ private slots:
     // The talk file's header is checked as the arguments are read: a rate or channel count the
     // bot would have to size its buffers by, and cannot, is a mistake in the command.
     void talkFileHeader_data() {
-        using audio::WaveFormat;
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("problem"); // empty: accepted
-        auto wav = [](WaveFormat f) { return audio::WavIo::header(f, 3000) + QByteArray(3000, '\x01'); };
+        auto wav = [](WaveFormat f) { return WavIo::header(f, 3000) + QByteArray(3000, '\x01'); };
         auto pcm = [](uint32_t rate, uint16_t channels, uint16_t bits = 16) {
             WaveFormat f = WaveFormat::pcm(rate, channels);
             f.bitsPerSample = bits;
@@ -106,9 +105,9 @@ private slots:
         s.recordDir = dir.path();
         Bot bot(s, [](const QByteArray&) {});
         QVERIFY(bot.voice());
-        audio::AudioChains& chains = bot.voice()->chains();
+        AudioChains& chains = bot.voice()->chains();
         chains.StartAudio(3);
-        const audio::DeviceTuning* running = chains.CaptureComponent()->runningTuning();
+        const DeviceTuning* running = chains.CaptureComponent()->runningTuning();
         QVERIFY(running);
         QVERIFY(running->capturePause);
         QVERIFY(running->raisePriority);

@@ -72,7 +72,7 @@ inline bool writeToneFile(const QString& path, double silence, double tone) {
         const auto v = static_cast<int16_t>(16000 * std::sin(2 * M_PI * 500 * i / rate));
         qToLittleEndian<int16_t>(v, data.data() + 2 * (quiet + i));
     }
-    return audio::WavIo::writeFile(path, audio::WaveFormat::pcm(rate), data);
+    return WavIo::writeFile(path, WaveFormat::pcm(rate), data);
 }
 
 } // namespace korvel::test

@@ -35,7 +35,6 @@
 #include <unistd.h>
 
 using namespace korvel;
-using namespace korvel::forms;
 using namespace korvel::test;
 
 namespace {

@@ -377,7 +377,7 @@ void TestNews::configuration() {
                           QLatin1String(NewsCheck::kDefaultMirrors[2])}));
     QVERIFY(NewsCheck::ConfiguredEnabled());
     {
-        forms::FormSettings store(QStringLiteral("News"));
+        FormSettings store(QStringLiteral("News"));
         store.writeString(QStringLiteral("Mirror1"), QStringLiteral("127.0.0.5:81"));
         store.writeString(QStringLiteral("Mirror2"), QString());
         store.writeBool(QStringLiteral("Enabled"), false);
@@ -386,7 +386,7 @@ void TestNews::configuration() {
     QCOMPARE(NewsCheck::ConfiguredMirrors(),
              (QStringList{QStringLiteral("127.0.0.5:81"), QLatin1String(NewsCheck::kDefaultMirrors[2])}));
     QVERIFY(!NewsCheck::ConfiguredEnabled());
-    QSettings file(forms::FormSettings::defaultFilePath(), QSettings::IniFormat);
+    QSettings file(FormSettings::defaultFilePath(), QSettings::IniFormat);
     QCOMPARE(file.value(QStringLiteral("News/Mirror1")).toString(), QStringLiteral("127.0.0.5:81"));
 
     // The environment wins over the store; the program has three mirrors.
@@ -426,7 +426,7 @@ void TestNews::timerAndMenuOpenViewers() {
         QCOMPARE(first->RMessage->toPlainText(), QStringLiteral("Korvel 1.7 is out."));
         QCOMPARE(m->paths(), (QList<QByteArray>{kStampPath, kNewsPath}));
         Options stored;
-        forms::OptionsStore::load(stored);
+        OptionsStore::load(stored);
         QCOMPARE(stored.DLastMsg, kStamp);
 
         // "&News && Updates" shows the news seen already, once per use.
@@ -442,7 +442,7 @@ void TestNews::timerAndMenuOpenViewers() {
         app.mainWindow()->close();
     }
     Options stored;
-    forms::OptionsStore::load(stored);
+    OptionsStore::load(stored);
     QCOMPARE(stored.DLastMsg, kStamp);
 }
 
@@ -456,12 +456,12 @@ void TestNews::newsWhileOptionsOpenStoresOnlyTheStamp() {
     {
         Options before;
         before.EIdentity = QStringLiteral("Stored");
-        forms::OptionsStore::save(before);
+        OptionsStore::save(before);
     }
     DesktopApp app({QStringLiteral("Korvel")}, nullptr);
     app.ports() = freePortPlan();
     app.CreateForms();
-    auto* dialog = app.mainWindow()->findChild<forms::TFOptions*>();
+    auto* dialog = app.mainWindow()->findChild<TFOptions*>();
     QVERIFY(dialog);
     dialog->show();
     auto* identity = dialog->findChild<QLineEdit*>(QStringLiteral("EIdentity"));
@@ -473,7 +473,7 @@ void TestNews::newsWhileOptionsOpenStoresOnlyTheStamp() {
     QTRY_COMPARE_WITH_TIMEOUT(viewers().size(), 1, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(!app.news()->running(), 15000);
     Options stored;
-    forms::OptionsStore::load(stored);
+    OptionsStore::load(stored);
     QCOMPARE(stored.DLastMsg, kStamp);
     QCOMPARE(stored.EIdentity, QStringLiteral("Stored"));
 

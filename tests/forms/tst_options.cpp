@@ -20,7 +20,6 @@
 #include <memory>
 
 using namespace korvel;
-using namespace korvel::forms;
 
 namespace {
 
@@ -84,15 +83,15 @@ ScreenSource screenOf(int w, int h) {
 class TestOptions : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_home;
-    Options m_model;
-    FakeServices m_services;
-    FakeActions m_actions;
-    FakeCapture m_capture;
+    std::unique_ptr<QTemporaryDir> home_;
+    Options model_;
+    FakeServices services_;
+    FakeActions actions_;
+    FakeCapture capture_;
 
     std::unique_ptr<TFOptions> makeDialog(ScreenSource screen = screenOf(1280, 1024)) {
-        auto d = std::make_unique<TFOptions>(m_model, m_services, m_actions, nullptr, std::move(screen));
-        d->setHotkeyCapture(&m_capture);
+        auto d = std::make_unique<TFOptions>(model_, services_, actions_, nullptr, std::move(screen));
+        d->setHotkeyCapture(&capture_);
         return d;
     }
     template <class W> static W* child(TFOptions& d, const char* name) {
@@ -108,15 +107,15 @@ class TestOptions : public QObject {
 
 private slots:
     void init() {
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        qputenv("XDG_CONFIG_HOME", m_home->path().toLocal8Bit());
-        m_model = Options{};
-        m_services = FakeServices{};
-        m_actions = FakeActions{};
-        m_capture = FakeCapture{};
+        home_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(home_->isValid());
+        qputenv("XDG_CONFIG_HOME", home_->path().toLocal8Bit());
+        model_ = Options{};
+        services_ = FakeServices{};
+        actions_ = FakeActions{};
+        capture_ = FakeCapture{};
     }
-    void cleanup() { m_home.reset(); }
+    void cleanup() { home_.reset(); }
 
     void controlsAsDesigned() {
         auto d = makeDialog();
@@ -169,9 +168,9 @@ private slots:
         d->show();
         QVERIFY(!pages->isTabVisible(6));
         QCOMPARE(pages->currentIndex(), 0);
-        QCOMPARE(m_services.mixerOn, 1);
+        QCOMPARE(services_.mixerOn, 1);
         d->hide();
-        QCOMPARE(m_services.mixerOff, 1);
+        QCOMPARE(services_.mixerOff, 1);
     }
 
     void okSavesAndApplies_data() {
@@ -186,11 +185,11 @@ private slots:
         auto* identity = child<QLineEdit>(*d, "EIdentity");
         identity->clear();
         QTest::keyClicks(identity, QStringLiteral("Ace"));
-        QCOMPARE(m_model.EIdentity, QStringLiteral("Ace")); // live in the model
+        QCOMPARE(model_.EIdentity, QStringLiteral("Ace")); // live in the model
         child<QCheckBox>(*d, "CServer")->click();
-        QVERIFY(m_model.CServer);
+        QVERIFY(model_.CServer);
         child<QRadioButton>(*d, "RVOX")->click();
-        QVERIFY(!m_model.RPTT);
+        QVERIFY(!model_.RPTT);
         child<QLineEdit>(*d, "EPassword")->setText(QStringLiteral("s3cret"));
         QVERIFY(!stored("CServer/Checked").isValid());
 
@@ -202,7 +201,7 @@ private slots:
         QCOMPARE(stored("RVOX/Checked").toBool(), true);
         QCOMPARE(stored("RPTT/Checked").toBool(), false);
         QVERIFY(stored("Left").isValid());
-        QCOMPARE(m_actions.calls, (QStringList{"ApplyTransmitMode", "ActivateSpeech"}));
+        QCOMPARE(actions_.calls, (QStringList{"ApplyTransmitMode", "ActivateSpeech"}));
 
         Options back;
         OptionsStore::load(back);
@@ -231,26 +230,26 @@ private slots:
         d->show();
         QTest::mouseClick(hotkey, Qt::LeftButton);
         QCOMPARE(hotkey->text(), QStringLiteral("MOUSE1"));
-        QCOMPARE(m_model.gMouse, 1);
+        QCOMPARE(model_.gMouse, 1);
         child<QCheckBox>(*d, "CSound")->click();
-        QVERIFY(!m_model.CSound);
+        QVERIFY(!model_.CSound);
         child<QSlider>(*d, "TVoxLevel")->setValue(77);
-        QCOMPARE(m_model.TVoxLevel, 77);
-        m_actions.calls.clear();
+        QCOMPARE(model_.TVoxLevel, 77);
+        actions_.calls.clear();
         if (cancel.isEmpty())
             QTest::keyClick(child<QLineEdit>(*d, "EIdentity"), Qt::Key_Escape);
         else
             d->findChild<QPushButton*>(cancel)->click();
         QVERIFY(!d->isVisible());
         QCOMPARE(hotkey->text(), QStringLiteral("F "));
-        QCOMPARE(m_model.EDIHotKey, QStringLiteral("F "));
-        QCOMPARE(m_model.gKey1, 0x21);
-        QCOMPARE(m_model.gMouse, 0);
-        QVERIFY(m_model.CSound);
+        QCOMPARE(model_.EDIHotKey, QStringLiteral("F "));
+        QCOMPARE(model_.gKey1, 0x21);
+        QCOMPARE(model_.gMouse, 0);
+        QVERIFY(model_.CSound);
         QVERIFY(child<QCheckBox>(*d, "CSound")->isChecked());
         QCOMPARE(child<QSlider>(*d, "TVoxLevel")->value(), 10);
-        QCOMPARE(m_model.TVoxLevel, 10);
-        QVERIFY(m_actions.calls.isEmpty());
+        QCOMPARE(model_.TVoxLevel, 10);
+        QVERIFY(actions_.calls.isEmpty());
     }
 
     void tabGoesToHotkeyCapture() {
@@ -262,20 +261,20 @@ private slots:
         QTRY_VERIFY(hotkey->hasFocus());
         QTest::keyClick(hotkey, Qt::Key_Tab);
         QVERIFY(hotkey->hasFocus());
-        QCOMPARE(m_capture.keys, QList<int>{Qt::Key_Tab});
+        QCOMPARE(capture_.keys, QList<int>{Qt::Key_Tab});
         QCOMPARE(hotkey->text(), QStringLiteral("TAB "));
-        QCOMPARE(m_model.gKey1, 0x0F);
+        QCOMPARE(model_.gKey1, 0x0F);
         // The box keeps every key, Escape too: the dialog stays open.
         QTest::keyClick(hotkey, Qt::Key_Escape);
         QVERIFY(d->isVisible());
-        QCOMPARE(m_capture.keys.size(), 2);
+        QCOMPARE(capture_.keys.size(), 2);
         // Elsewhere Tab moves on as usual.
         auto* identity = child<QLineEdit>(*d, "EIdentity");
         identity->setFocus();
         QTRY_VERIFY(identity->hasFocus());
         QTest::keyClick(identity, Qt::Key_Tab);
         QVERIFY(!identity->hasFocus());
-        QCOMPARE(m_capture.keys.size(), 2);
+        QCOMPARE(capture_.keys.size(), 2);
     }
 
     void missingCodecDisabledButStillSelected() {
@@ -285,7 +284,7 @@ private slots:
             o.RCodec3 = true;
             OptionsStore::save(o);
         }
-        m_services.codecs = {1, 2};
+        services_.codecs = {1, 2};
         auto d = makeDialog();
         d->show();
         auto* codec3 = child<QRadioButton>(*d, "RCodec3");
@@ -293,7 +292,7 @@ private slots:
         QVERIFY(codec3->isChecked());
         QVERIFY(child<QRadioButton>(*d, "RCodec1")->isEnabled());
         QVERIFY(child<QRadioButton>(*d, "RCodec2")->isEnabled());
-        QCOMPARE(m_model.codecLevel(), 3);
+        QCOMPARE(model_.codecLevel(), 3);
         child<QPushButton>(*d, "BOK")->click();
         QCOMPARE(stored("RCodec3/Checked").toBool(), true);
     }
@@ -352,18 +351,18 @@ private slots:
         d->findChild<QRadioButton*>(voice)->click();
         QVERIFY(d->VoiceChanged());
         child<QPushButton>(*d, confirm ? "BOK" : "BCancel")->click();
-        QCOMPARE(m_actions.calls.contains("ApplyVoice"), applied);
+        QCOMPARE(actions_.calls.contains("ApplyVoice"), applied);
         if (applied) // the voice before speech is activated again
-            QCOMPARE(m_actions.calls, (QStringList{"ApplyTransmitMode", "ApplyVoice", "ActivateSpeech"}));
+            QCOMPARE(actions_.calls, (QStringList{"ApplyTransmitMode", "ApplyVoice", "ActivateSpeech"}));
         QVERIFY(d->findChild<QRadioButton*>(storedVoice)->isChecked());
-        QCOMPARE(m_model.CFemale, storedVoice == "CFemale");
-        QCOMPARE(m_model.CMale2, storedVoice == "CMale2");
+        QCOMPARE(model_.CFemale, storedVoice == "CFemale");
+        QCOMPARE(model_.CMale2, storedVoice == "CMale2");
         // Showing again forgets the click.
         d->show();
         QVERIFY(!d->VoiceChanged());
-        m_actions.calls.clear();
+        actions_.calls.clear();
         child<QPushButton>(*d, "BOK")->click();
-        QVERIFY(!m_actions.calls.contains("ApplyVoice"));
+        QVERIFY(!actions_.calls.contains("ApplyVoice"));
     }
 
     void backEndRefillsDevices() {
@@ -374,7 +373,7 @@ private slots:
         d->show();
         QVERIFY(dsWaveIn->isEnabled());
         record->setCurrentIndex(1);
-        QCOMPARE(m_model.gRecord, 1);
+        QCOMPARE(model_.gRecord, 1);
         child<QRadioButton>(*d, "RWave")->click();
         QVERIFY(!dsWaveIn->isEnabled());
         QCOMPARE(play->count(), 1);
@@ -383,9 +382,9 @@ private slots:
         child<QRadioButton>(*d, "RDirectX")->click();
         QVERIFY(dsWaveIn->isEnabled());
         QCOMPARE(record->currentIndex(), 2); // "DIRECT" first under DirectX
-        QCOMPARE(m_model.gRecord, 2);
+        QCOMPARE(model_.gRecord, 2);
         QCOMPARE(play->count(), 2);
-        QCOMPARE(m_model.gPlay, 0);
+        QCOMPARE(model_.gPlay, 0);
         child<QPushButton>(*d, "BOK")->click();
         QCOMPARE(stored("gRecord").toInt(), 2);
         // Showing with "Wave" stored keeps the capture box disabled.
@@ -405,25 +404,25 @@ private slots:
         auto d = makeDialog();
         QCOMPARE(child<QComboBox>(*d, "CRecord")->currentIndex(), -1);
         QCOMPARE(child<QComboBox>(*d, "CPlay")->currentIndex(), 1);
-        QCOMPARE(m_model.gRecord, -1);
-        QCOMPARE(m_model.gPlay, 1);
+        QCOMPARE(model_.gRecord, -1);
+        QCOMPARE(model_.gPlay, 1);
     }
 
     void boostAndMixerActAtOnce() {
         auto d = makeDialog();
         d->show();
         child<QDial>(*d, "WVolume1")->setValue(5);
-        QCOMPARE(m_services.boosts, QList<int32_t>{5});
-        QCOMPARE(m_model.WVolume1, 5);
+        QCOMPARE(services_.boosts, QList<int32_t>{5});
+        QCOMPARE(model_.WVolume1, 5);
         auto* speakers = child<QSlider>(*d, "PlayControlVolume");
         QVERIFY(speakers->isEnabled());
         QCOMPARE(speakers->value(), 70);
         QVERIFY(!child<QSlider>(*d, "MicrophoneVolume")->isEnabled());
         speakers->setValue(40);
-        QCOMPARE(m_services.speakerVolumes, QList<int>{40});
+        QCOMPARE(services_.speakerVolumes, QList<int>{40});
         // Cancel undoes the stored boost, not what already reached the capture chain.
         child<QPushButton>(*d, "BCancel")->click();
-        QCOMPARE(m_model.WVolume1, 1);
+        QCOMPARE(model_.WVolume1, 1);
     }
 };
 

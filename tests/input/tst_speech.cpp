@@ -32,7 +32,7 @@ std::vector<int16_t> samplesOf(const QByteArray& pcm) {
 }
 
 std::optional<std::vector<int16_t>> readWav(const QString& path, int rate) {
-    const auto file = audio::WavIo::readPcmFile(path);
+    const auto file = WavIo::readPcmFile(path);
     if (!file || int(file->first.samplesPerSec) != rate || file->first.channels != 1) return std::nullopt;
     return samplesOf(file->second);
 }
@@ -162,8 +162,8 @@ struct Rig {
 // does on its playback device.
 struct Playback {
     QTemporaryDir dir;
-    std::unique_ptr<audio::AudioSystem> system = audio::AudioSystem::files(QStringLiteral("file:") + dir.path());
-    audio::CodecManager codecs;
+    std::unique_ptr<AudioSystem> system = AudioSystem::files(QStringLiteral("file:") + dir.path());
+    CodecManager codecs;
     std::unique_ptr<SpeechPlayer> player;
 
     bool start(Rig& rig) {

@@ -14,7 +14,6 @@
 #include <memory>
 
 using namespace korvel;
-using namespace korvel::forms;
 
 namespace {
 
@@ -27,9 +26,9 @@ QString line(const QString& address, const QString& password) { return address +
 class TestSettings : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<QTemporaryDir> home_;
 
-    QString storeFile() const { return m_home->filePath(QStringLiteral("Nimbrel/Korvel.conf")); }
+    QString storeFile() const { return home_->filePath(QStringLiteral("Nimbrel/Korvel.conf")); }
     QByteArray storeBytes() const {
         QFile f(storeFile());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -47,11 +46,11 @@ class TestSettings : public QObject {
 
 private slots:
     void init() {
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        qputenv("XDG_CONFIG_HOME", m_home->path().toLocal8Bit());
+        home_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(home_->isValid());
+        qputenv("XDG_CONFIG_HOME", home_->path().toLocal8Bit());
     }
-    void cleanup() { m_home.reset(); }
+    void cleanup() { home_.reset(); }
 
     void storeFollowsConfigHome() {
         QCOMPARE(FormSettings::defaultFilePath(), storeFile());
@@ -379,7 +378,7 @@ private slots:
         QFETCH(QRect, stored);
         QFETCH(QString, res);
         QFETCH(QRect, expected);
-        QCOMPARE(korvel::forms::fitToScreen(stored, res, QRect(0, 0, 1024, 768)), expected);
+        QCOMPARE(korvel::fitToScreen(stored, res, QRect(0, 0, 1024, 768)), expected);
     }
 
     void placementPerWindow() {

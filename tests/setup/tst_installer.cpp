@@ -14,17 +14,17 @@ using namespace korvel::setup::test;
 class tst_installer : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_tmp;
-    QString m_home, m_payload, m_dest;
-    XdgPlaces m_places;
+    QTemporaryDir tmp_;
+    QString home_, payload_, dest_;
+    XdgPlaces places_;
 
     InstallPlan plan(const QString& folder = QStringLiteral("Korvel")) const {
-        return {m_payload, m_dest, folder, m_places};
+        return {payload_, dest_, folder, places_};
     }
     void makePayload(const QByteArray& tag = "1", qint64 volumeSize = 0) {
-        QDir(m_payload).removeRecursively();
+        QDir(payload_).removeRecursively();
         const WriteResult r =
-            WritePayload(m_payload, FixtureSources(m_tmp.filePath(QStringLiteral("src")), tag), volumeSize);
+            WritePayload(payload_, FixtureSources(tmp_.filePath(QStringLiteral("src")), tag), volumeSize);
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
     }
     void install(const QString& folder = QStringLiteral("Korvel")) {
@@ -33,7 +33,7 @@ class tst_installer : public QObject {
     }
     // Flips one byte of the payload's data, `fromEnd` bytes before the end of its last volume.
     void damagePayload(qint64 fromEnd) {
-        QFile f(m_payload + QStringLiteral("/payload.1"));
+        QFile f(payload_ + QStringLiteral("/payload.1"));
         QVERIFY(f.open(QIODevice::ReadWrite));
         f.seek(f.size() - fromEnd);
         char c = 0;
@@ -44,58 +44,58 @@ class tst_installer : public QObject {
 
 private slots:
     void init() {
-        QDir(m_tmp.path()).removeRecursively();
-        QDir().mkpath(m_tmp.path());
-        m_home = m_tmp.filePath(QStringLiteral("home"));
-        m_payload = m_tmp.filePath(QStringLiteral("disk"));
-        m_dest = m_home + QStringLiteral("/.local/opt/Korvel");
-        m_places = PlacesIn(m_home);
+        QDir(tmp_.path()).removeRecursively();
+        QDir().mkpath(tmp_.path());
+        home_ = tmp_.filePath(QStringLiteral("home"));
+        payload_ = tmp_.filePath(QStringLiteral("disk"));
+        dest_ = home_ + QStringLiteral("/.local/opt/Korvel");
+        places_ = PlacesIn(home_);
         // Someone else's shortcut, which must outlive everything below.
-        WriteFile(m_places.applicationsDir() + QStringLiteral("/other.desktop"), "[Desktop Entry]\n");
+        WriteFile(places_.applicationsDir() + QStringLiteral("/other.desktop"), "[Desktop Entry]\n");
         makePayload();
     }
 
     void installsAndUninstallsToTheOriginalState() {
-        const auto before = Snapshot(m_home);
+        const auto before = Snapshot(home_);
         install(QStringLiteral("Team Voice"));
-        QCOMPARE(ReadFile(m_dest + QStringLiteral("/Korvel")), QByteArray("#!/bin/sh\necho Korvel 1\n"));
-        QVERIFY(QFileInfo(m_dest + QStringLiteral("/Korvel")).isExecutable());
-        QVERIFY(!QFileInfo(m_dest + QStringLiteral("/connect.wav")).isExecutable());
-        QVERIFY(QFileInfo::exists(m_dest + QStringLiteral("/disconnect.wav")));
-        QVERIFY(QFileInfo(m_dest + QStringLiteral("/Uninstall/uninstall")).isExecutable());
-        QVERIFY(QFileInfo(m_places.desktopDir + QStringLiteral("/Korvel.desktop")).isExecutable());
+        QCOMPARE(ReadFile(dest_ + QStringLiteral("/Korvel")), QByteArray("#!/bin/sh\necho Korvel 1\n"));
+        QVERIFY(QFileInfo(dest_ + QStringLiteral("/Korvel")).isExecutable());
+        QVERIFY(!QFileInfo(dest_ + QStringLiteral("/connect.wav")).isExecutable());
+        QVERIFY(QFileInfo::exists(dest_ + QStringLiteral("/disconnect.wav")));
+        QVERIFY(QFileInfo(dest_ + QStringLiteral("/Uninstall/uninstall")).isExecutable());
+        QVERIFY(QFileInfo(places_.desktopDir + QStringLiteral("/Korvel.desktop")).isExecutable());
         const QString stem = MenuFileStem(QStringLiteral("Team Voice"));
-        QVERIFY(QFileInfo::exists(m_places.applicationsDir() + QLatin1Char('/') + stem +
+        QVERIFY(QFileInfo::exists(places_.applicationsDir() + QLatin1Char('/') + stem +
                                   QStringLiteral(".desktop")));
-        QVERIFY(QFileInfo::exists(m_places.directoriesDir() + QLatin1Char('/') + stem +
+        QVERIFY(QFileInfo::exists(places_.directoriesDir() + QLatin1Char('/') + stem +
                                   QStringLiteral(".directory")));
         const QByteArray menu =
-            ReadFile(m_places.mergedMenusDir() + QLatin1Char('/') + stem + QStringLiteral(".menu"));
+            ReadFile(places_.mergedMenusDir() + QLatin1Char('/') + stem + QStringLiteral(".menu"));
         QVERIFY(menu.contains("<Name>Team Voice</Name>"));
         QVERIFY(menu.contains("<Filename>" + stem.toUtf8() + ".desktop</Filename>"));
         // No temporary or set-aside file stays behind.
-        for (const QString& p : Snapshot(m_home).keys())
+        for (const QString& p : Snapshot(home_).keys())
             QVERIFY2(!p.contains(QLatin1String(".korvel-")), qPrintable(p));
 
-        const auto manifest = Manifest::read(ManifestPath(m_dest));
+        const auto manifest = Manifest::read(ManifestPath(dest_));
         QVERIFY(manifest);
-        QCOMPARE(manifest->destination, m_dest);
+        QCOMPARE(manifest->destination, dest_);
         QCOMPARE(manifest->files.size(), 9);
 
-        const UninstallReport r = Uninstall(ManifestPath(m_dest), m_places);
+        const UninstallReport r = Uninstall(ManifestPath(dest_), places_);
         QVERIFY2(r.ok, qPrintable(r.error));
         QVERIFY(r.kept.isEmpty());
-        QCOMPARE(Snapshot(m_home), before);
+        QCOMPARE(Snapshot(home_), before);
     }
 
     void reinstallKeepsTheEarlierShortcutsInTheRecord() {
-        const auto before = Snapshot(m_home);
+        const auto before = Snapshot(home_);
         install(QStringLiteral("Korvel"));
         makePayload("2");
         install(QStringLiteral("Games"));
-        QCOMPARE(ReadFile(m_dest + QStringLiteral("/Korvel")), QByteArray("#!/bin/sh\necho Korvel 2\n"));
-        QVERIFY(Uninstall(ManifestPath(m_dest), m_places).ok);
-        QCOMPARE(Snapshot(m_home), before);
+        QCOMPARE(ReadFile(dest_ + QStringLiteral("/Korvel")), QByteArray("#!/bin/sh\necho Korvel 2\n"));
+        QVERIFY(Uninstall(ManifestPath(dest_), places_).ok);
+        QCOMPARE(Snapshot(home_), before);
     }
 
     // Whatever goes wrong, the home folder is left as it was: with or without an earlier
@@ -122,16 +122,16 @@ private slots:
             makePayload("3");
         if (fault == QLatin1String("damaged")) damagePayload(10);
         if (fault == QLatin1String("truncated")) {
-            QFile f(m_payload + QStringLiteral("/payload.1"));
+            QFile f(payload_ + QStringLiteral("/payload.1"));
             QVERIFY(f.resize(f.size() - 20));
         }
         if (fault == QLatin1String("missing"))
-            QVERIFY(QFile::remove(m_payload + QStringLiteral("/payload.4")));
+            QVERIFY(QFile::remove(payload_ + QStringLiteral("/payload.4")));
         if (fault == QLatin1String("blocked")) {
-            QDir(m_places.mergedMenusDir()).removeRecursively();
-            WriteFile(m_places.mergedMenusDir(), "not a folder");
+            QDir(places_.mergedMenusDir()).removeRecursively();
+            WriteFile(places_.mergedMenusDir(), "not a folder");
         }
-        const auto before = Snapshot(m_home);
+        const auto before = Snapshot(home_);
 
         Installer i(plan());
         if (fault == QLatin1String("cancel")) {
@@ -148,7 +148,7 @@ private slots:
         }
         QCOMPARE(i.state(), Installer::State::Failed);
         QVERIFY(!i.error().isEmpty());
-        QCOMPARE(Snapshot(m_home), before);
+        QCOMPARE(Snapshot(home_), before);
     }
 
     void damagedFileIsNamed() {
@@ -161,14 +161,14 @@ private slots:
     // Volumes on several "disks": a wrong disk is asked for again, the right one goes on.
     void spannedVolumesAskForTheNextDisk() {
         makePayload("1", 120000);
-        const QString second = m_tmp.filePath(QStringLiteral("disk2"));
-        const QString other = m_tmp.filePath(QStringLiteral("other"));
+        const QString second = tmp_.filePath(QStringLiteral("disk2"));
+        const QString other = tmp_.filePath(QStringLiteral("other"));
         QDir().mkpath(second);
-        for (int v = 2; QFile::exists(m_payload + QLatin1Char('/') + VolumeFileName(v)); ++v)
-            QVERIFY(QFile::rename(m_payload + QLatin1Char('/') + VolumeFileName(v),
+        for (int v = 2; QFile::exists(payload_ + QLatin1Char('/') + VolumeFileName(v)); ++v)
+            QVERIFY(QFile::rename(payload_ + QLatin1Char('/') + VolumeFileName(v),
                                   second + QLatin1Char('/') + VolumeFileName(v)));
         // A second volume of another payload: the same name, not the same set.
-        QVERIFY(WritePayload(other, FixtureSources(m_tmp.filePath(QStringLiteral("src2")), "x"), 120000)
+        QVERIFY(WritePayload(other, FixtureSources(tmp_.filePath(QStringLiteral("src2")), "x"), 120000)
                     .error.isEmpty());
 
         QList<int> asked;
@@ -180,7 +180,7 @@ private slots:
         });
         QCOMPARE(s, Installer::State::Finished);
         QCOMPARE(asked, (QList<int>{2, 2}));
-        QCOMPARE(ReadFile(m_dest + QStringLiteral("/libKorvelC.so")), QByteArray(300000, 'L') + "1");
+        QCOMPARE(ReadFile(dest_ + QStringLiteral("/libKorvelC.so")), QByteArray(300000, 'L') + "1");
     }
 
     void destinationCheck_data() {
@@ -195,13 +195,13 @@ private slots:
     void destinationCheck() {
         QFETCH(QString, relative);
         QFETCH(bool, accepted);
-        WriteFile(m_home + QStringLiteral("/file"), "x");
-        const auto before = Snapshot(m_tmp.path());
+        WriteFile(home_ + QStringLiteral("/file"), "x");
+        const auto before = Snapshot(tmp_.path());
         const QString dest =
-            relative.isEmpty() ? QStringLiteral("relative/Korvel") : m_tmp.filePath(relative);
+            relative.isEmpty() ? QStringLiteral("relative/Korvel") : tmp_.filePath(relative);
         const auto problem = Installer::CheckDestination(dest);
         QCOMPARE(!problem.has_value(), accepted);
-        QCOMPARE(Snapshot(m_tmp.path()), before);
+        QCOMPARE(Snapshot(tmp_.path()), before);
     }
 
     // Whatever the folder names hold, the shortcuts stay valid and name them exactly.
@@ -222,8 +222,8 @@ private slots:
         QFETCH(QString, folder);
         QVERIFY(IsValidMenuFolder(folder));
         const QString stem = MenuFileStem(folder);
-        const QString entry = m_tmp.filePath(stem + QStringLiteral(".desktop"));
-        const QString directory = m_tmp.filePath(stem + QStringLiteral(".directory"));
+        const QString entry = tmp_.filePath(stem + QStringLiteral(".desktop"));
+        const QString directory = tmp_.filePath(stem + QStringLiteral(".directory"));
         WriteFile(entry, DesktopEntry(dest + QStringLiteral("/Korvel")));
         WriteFile(directory, DirectoryEntry(folder));
         for (const QString& f : {entry, directory}) {
@@ -234,9 +234,9 @@ private slots:
             QVERIFY2(validate.exitCode() == 0 && !out.contains("error:") && !out.contains("warning:"),
                      out.constData());
         }
-        WriteFile(m_places.mergedMenusDir() + QLatin1Char('/') + stem + QStringLiteral(".menu"),
+        WriteFile(places_.mergedMenusDir() + QLatin1Char('/') + stem + QStringLiteral(".menu"),
                   MergedMenu(folder, stem + QStringLiteral(".directory"), stem + QStringLiteral(".desktop")));
-        QVERIFY(ExistingMenuFolders(m_places).contains(folder));
+        QVERIFY(ExistingMenuFolders(places_).contains(folder));
     }
 
     void menuFolderNames_data() {
@@ -270,38 +270,38 @@ private slots:
     void uninstallTouchesOnlyWhatItInstalled() {
         QFETCH(QString, tamper);
         install();
-        const QString precious = m_home + QStringLiteral("/precious.txt");
+        const QString precious = home_ + QStringLiteral("/precious.txt");
         WriteFile(precious, "mine");
         const QByteArray sha = QCryptographicHash::hash("mine", QCryptographicHash::Sha256);
-        auto m = *Manifest::read(ManifestPath(m_dest));
+        auto m = *Manifest::read(ManifestPath(dest_));
         QString expectKept;
         if (tamper == QLatin1String("outside")) {
             m.files.append({precious, sha});
             expectKept = precious;
         } else if (tamper == QLatin1String("dotdot")) {
-            expectKept = m_dest + QStringLiteral("/../../../precious.txt");
+            expectKept = dest_ + QStringLiteral("/../../../precious.txt");
             m.files.append({expectKept, sha});
         } else if (tamper == QLatin1String("link")) {
             // A folder inside the destination that leads to the home folder.
-            QVERIFY(QFile::link(m_home, m_dest + QStringLiteral("/sounds")));
-            expectKept = m_dest + QStringLiteral("/sounds/precious.txt");
+            QVERIFY(QFile::link(home_, dest_ + QStringLiteral("/sounds")));
+            expectKept = dest_ + QStringLiteral("/sounds/precious.txt");
             m.files.append({expectKept, sha});
         } else if (tamper == QLatin1String("changed")) {
-            WriteFile(m_dest + QStringLiteral("/connect.wav"), "my own recording");
-            expectKept = m_dest + QStringLiteral("/connect.wav");
+            WriteFile(dest_ + QStringLiteral("/connect.wav"), "my own recording");
+            expectKept = dest_ + QStringLiteral("/connect.wav");
         } else {
-            QDir().mkpath(m_tmp.filePath(QStringLiteral("empty")));
-            m.dirs.append(m_tmp.filePath(QStringLiteral("empty")));
+            QDir().mkpath(tmp_.filePath(QStringLiteral("empty")));
+            m.dirs.append(tmp_.filePath(QStringLiteral("empty")));
         }
-        WriteFile(ManifestPath(m_dest), m.toJson());
-        const UninstallReport r = Uninstall(ManifestPath(m_dest), m_places);
+        WriteFile(ManifestPath(dest_), m.toJson());
+        const UninstallReport r = Uninstall(ManifestPath(dest_), places_);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(ReadFile(precious), QByteArray("mine"));
-        QVERIFY(QFileInfo(m_tmp.filePath(QStringLiteral("empty"))).isDir() ||
+        QVERIFY(QFileInfo(tmp_.filePath(QStringLiteral("empty"))).isDir() ||
                 tamper != QLatin1String("folder"));
         if (!expectKept.isEmpty())
             QVERIFY2(r.kept.contains(expectKept), qPrintable(r.kept.join(QLatin1Char(' '))));
-        QVERIFY(!QFileInfo::exists(m_dest + QStringLiteral("/Korvel")));
+        QVERIFY(!QFileInfo::exists(dest_ + QStringLiteral("/Korvel")));
     }
 
     void uninstallRefusesAForeignOrDamagedManifest_data() {
@@ -317,13 +317,13 @@ private slots:
     void uninstallRefusesAForeignOrDamagedManifest() {
         QFETCH(QByteArray, manifest);
         install();
-        manifest.replace("\"D", "\"" + m_dest.toUtf8());
-        WriteFile(ManifestPath(m_dest), manifest);
-        const auto before = Snapshot(m_home);
-        const UninstallReport r = Uninstall(ManifestPath(m_dest), m_places);
+        manifest.replace("\"D", "\"" + dest_.toUtf8());
+        WriteFile(ManifestPath(dest_), manifest);
+        const auto before = Snapshot(home_);
+        const UninstallReport r = Uninstall(ManifestPath(dest_), places_);
         QVERIFY(!r.ok);
         QVERIFY(!r.error.isEmpty());
-        QCOMPARE(Snapshot(m_home), before);
+        QCOMPARE(Snapshot(home_), before);
     }
 };
 

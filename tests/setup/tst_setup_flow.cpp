@@ -76,13 +76,13 @@ QString validate(const QString& path) {
 class tst_setup_flow : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_tmp;
-    QString m_home;
-    XdgPlaces m_places;
-    QStringList m_reboots;
+    QTemporaryDir tmp_;
+    QString home_;
+    XdgPlaces places_;
+    QStringList reboots_;
 
     SetupConfig config(const QString& payload) {
-        return {payload, m_places, [this] { m_reboots << QStringLiteral("reboot"); }};
+        return {payload, places_, [this] { reboots_ << QStringLiteral("reboot"); }};
     }
 
     template <class D> D* waitFor(SetupFlow& flow) {
@@ -113,39 +113,39 @@ class tst_setup_flow : public QObject {
 
     // A payload of small stand-ins; `korvel` replaces the program when given.
     QString fixturePayload(const QString& name, qint64 volumeSize = 0, const QString& korvel = {}) {
-        auto sources = FixtureSources(m_tmp.filePath(name + QStringLiteral("-src")));
+        auto sources = FixtureSources(tmp_.filePath(name + QStringLiteral("-src")));
         if (!korvel.isEmpty()) sources[0] = {QStringLiteral("Korvel"), korvel, true};
-        const QString dir = m_tmp.filePath(name);
+        const QString dir = tmp_.filePath(name);
         WritePayload(dir, sources, volumeSize);
         return dir;
     }
 
 private slots:
     void initTestCase() {
-        m_home = m_tmp.filePath(QStringLiteral("home"));
-        QDir().mkpath(m_home);
-        qputenv("HOME", m_home.toUtf8());
+        home_ = tmp_.filePath(QStringLiteral("home"));
+        QDir().mkpath(home_);
+        qputenv("HOME", home_.toUtf8());
         qunsetenv("XDG_DATA_HOME");
         qunsetenv("XDG_CONFIG_HOME");
         // Caches are not ours to leave behind or to compare.
-        qputenv("XDG_CACHE_HOME", m_tmp.filePath(QStringLiteral("cache")).toUtf8());
-        const QString system = m_tmp.filePath(QStringLiteral("etc-xdg"));
+        qputenv("XDG_CACHE_HOME", tmp_.filePath(QStringLiteral("cache")).toUtf8());
+        const QString system = tmp_.filePath(QStringLiteral("etc-xdg"));
         qputenv("XDG_CONFIG_DIRS", system.toUtf8());
         WriteFile(system + QStringLiteral("/menus/applications.menu"),
                   "<Menu><Name>Applications</Name><Menu><Name>Office</Name></Menu>"
                   "<Menu><Name>Games</Name><Menu><Name>Nested</Name></Menu></Menu></Menu>");
-        WriteFile(m_home + QStringLiteral("/.config/menus/applications-merged/tools.menu"),
+        WriteFile(home_ + QStringLiteral("/.config/menus/applications-merged/tools.menu"),
                   "<Menu><Name>Applications</Name><Menu><Name>Audio Tools</Name></Menu></Menu>");
         // A desktop folder with a space in its name, as xdg-user-dir reports it.
-        WriteFile(m_home + QStringLiteral("/.config/user-dirs.dirs"),
+        WriteFile(home_ + QStringLiteral("/.config/user-dirs.dirs"),
                   "XDG_DESKTOP_DIR=\"$HOME/Work Desk\"\n");
-        m_places = XdgPlaces::FromEnvironment();
-        QCOMPARE(m_places.desktopDir, m_home + QStringLiteral("/Work Desk"));
+        places_ = XdgPlaces::FromEnvironment();
+        QCOMPARE(places_.desktopDir, home_ + QStringLiteral("/Work Desk"));
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate")).isEmpty(),
                  "desktop-file-validate (desktop-file-utils) is needed");
     }
 
-    void init() { m_reboots.clear(); }
+    void init() { reboots_.clear(); }
 
     void backdrop() {
         TForm1 w;
@@ -170,8 +170,8 @@ private slots:
     }
 
     void installsThroughTheDialogsAndUninstallsCleanly() {
-        const auto before = Snapshot(m_home);
-        const QString dest = m_home + QStringLiteral("/Apps/Korvel Voice");
+        const auto before = Snapshot(home_);
+        const QString dest = home_ + QStringLiteral("/Apps/Korvel Voice");
         SetupFlow flow(config(QStringLiteral(KORVEL_SETUP_PAYLOAD_DIR)));
         QSignalSpy finished(&flow, &SetupFlow::finished);
         flow.start();
@@ -188,7 +188,7 @@ private slots:
         auto* where = waitFor<DestinationDialog>(flow);
         QVERIFY(where);
         QCOMPARE(where->windowTitle(), QStringLiteral("Choose Destination Location"));
-        QCOMPARE(where->EDestination->text(), DefaultDestination(m_places));
+        QCOMPARE(where->EDestination->text(), DefaultDestination(places_));
         QVERIFY(button(where, QStringLiteral("&Browse")));
         // Back and forth keeps what was typed.
         where->EDestination->setText(dest);
@@ -241,11 +241,11 @@ private slots:
 
         // The shortcuts, valid, named Korvel, starting the installed program.
         const QString stem = MenuFileStem(QStringLiteral("Team Voice"));
-        const QString onDesktop = m_places.desktopDir + QStringLiteral("/Korvel.desktop");
+        const QString onDesktop = places_.desktopDir + QStringLiteral("/Korvel.desktop");
         const QString inMenu =
-            m_places.applicationsDir() + QLatin1Char('/') + stem + QStringLiteral(".desktop");
+            places_.applicationsDir() + QLatin1Char('/') + stem + QStringLiteral(".desktop");
         const QString directory =
-            m_places.directoriesDir() + QLatin1Char('/') + stem + QStringLiteral(".directory");
+            places_.directoriesDir() + QLatin1Char('/') + stem + QStringLiteral(".directory");
         for (const QString& f : {onDesktop, inMenu, directory})
             QCOMPARE(validate(f), QString());
         for (const QString& f : {onDesktop, inMenu}) {
@@ -255,13 +255,13 @@ private slots:
         }
         QVERIFY(ReadFile(directory).contains("\nName=Team Voice\n"));
         const QByteArray merged =
-            ReadFile(m_places.mergedMenusDir() + QLatin1Char('/') + stem + QStringLiteral(".menu"));
+            ReadFile(places_.mergedMenusDir() + QLatin1Char('/') + stem + QStringLiteral(".menu"));
         QVERIFY(merged.contains("<Name>Applications</Name>"));
         QVERIFY(merged.contains("<Name>Team Voice</Name>"));
         QVERIFY(merged.contains("<Directory>" + stem.toUtf8() + ".directory</Directory>"));
         QVERIFY(merged.contains("<Filename>" + stem.toUtf8() + ".desktop</Filename>"));
         // The next setup lists the new submenu among the existing ones.
-        QVERIFY(ExistingMenuFolders(m_places).contains(QStringLiteral("Team Voice")));
+        QVERIFY(ExistingMenuFolders(places_).contains(QStringLiteral("Team Voice")));
 
         // The installed uninstaller, on its own, leaves the home folder as it found it.
         QProcess uninstall;
@@ -272,11 +272,11 @@ private slots:
         uninstall.start(dest + QStringLiteral("/Uninstall/uninstall"), {QStringLiteral("--yes")});
         QVERIFY(uninstall.waitForFinished(120000));
         QCOMPARE(uninstall.exitCode(), 0);
-        QCOMPARE(Snapshot(m_home), before);
+        QCOMPARE(Snapshot(home_), before);
     }
 
     void cancelEndsWithoutATrace() {
-        const auto before = Snapshot(m_home);
+        const auto before = Snapshot(home_);
         SetupFlow flow(config(QStringLiteral(KORVEL_SETUP_PAYLOAD_DIR)));
         QSignalSpy finished(&flow, &SetupFlow::finished);
         flow.start();
@@ -284,13 +284,13 @@ private slots:
         button(waitFor<DestinationDialog>(flow), QStringLiteral("Cancel"))->click();
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first().toInt(), 1);
-        QCOMPARE(Snapshot(m_home), before);
+        QCOMPARE(Snapshot(home_), before);
     }
 
     void refusesADestinationItCannotWrite() {
-        WriteFile(m_home + QStringLiteral("/a-file"), "x");
-        const auto before = Snapshot(m_home);
-        const QString blocked = m_home + QStringLiteral("/a-file/Korvel");
+        WriteFile(home_ + QStringLiteral("/a-file"), "x");
+        const auto before = Snapshot(home_);
+        const QString blocked = home_ + QStringLiteral("/a-file/Korvel");
         SetupFlow flow(config(QStringLiteral(KORVEL_SETUP_PAYLOAD_DIR)));
         flow.start();
         button(waitFor<WelcomeDialog>(flow), QStringLiteral("Next >"))->click();
@@ -302,8 +302,8 @@ private slots:
         QCOMPARE(*message,
                  QStringLiteral("Setup cannot write to the folder %1. Choose another folder.").arg(blocked));
         QCOMPARE(flow.currentDialog(), where);
-        QCOMPARE(Snapshot(m_home), before);
-        QFile::remove(m_home + QStringLiteral("/a-file"));
+        QCOMPARE(Snapshot(home_), before);
+        QFile::remove(home_ + QStringLiteral("/a-file"));
     }
 
     void aFailedCopyRollsBackAndSaysSo() {
@@ -314,18 +314,18 @@ private slots:
             f.seek(f.size() - 5);
             f.putChar('!');
         }
-        const auto before = Snapshot(m_home);
+        const auto before = Snapshot(home_);
         SetupFlow flow(config(payload));
         QSignalSpy finished(&flow, &SetupFlow::finished);
         flow.start();
-        throughMainSequence(flow, m_home + QStringLiteral("/Korvel"), QStringLiteral("Korvel"));
+        throughMainSequence(flow, home_ + QStringLiteral("/Korvel"), QStringLiteral("Korvel"));
         auto* end = waitFor<FinishDialog>(flow);
         QVERIFY(end);
         QCOMPARE(end->windowTitle(), QStringLiteral("Setup incomplete"));
         QVERIFY(texts(end).contains(QStringLiteral("This software has not been properly installed and will "
                                                    "not work correctly if you try to use it.")));
         QVERIFY(texts(end).contains(QStringLiteral("The setup file Uninstall/uninstall is damaged.")));
-        QCOMPARE(Snapshot(m_home), before);
+        QCOMPARE(Snapshot(home_), before);
         button(end, QStringLiteral("Finish"))->click();
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first().toInt(), 1);
@@ -333,11 +333,11 @@ private slots:
 
     void asksForTheNextDisk() {
         const QString first = fixturePayload(QStringLiteral("disks"), 150000);
-        const QString second = m_tmp.filePath(QStringLiteral("disk2"));
+        const QString second = tmp_.filePath(QStringLiteral("disk2"));
         QDir().mkpath(second);
         QVERIFY(QFile::rename(first + QStringLiteral("/payload.2"), second + QStringLiteral("/payload.2")));
         QVERIFY(QFile::exists(first + QStringLiteral("/payload.3")));
-        const QString dest = m_home + QStringLiteral("/Disks");
+        const QString dest = home_ + QStringLiteral("/Disks");
         SetupFlow flow(config(first));
         flow.start();
         throughMainSequence(flow, dest, QStringLiteral("Korvel"));
@@ -367,7 +367,7 @@ private slots:
         QCOMPARE(end->windowTitle(), QStringLiteral("Setup complete"));
         QCOMPARE(ReadFile(dest + QStringLiteral("/libKorvelC.so")), QByteArray(300000, 'L') + "1");
         button(end, QStringLiteral("Finish"))->click();
-        QVERIFY(Uninstall(ManifestPath(dest), m_places).ok);
+        QVERIFY(Uninstall(ManifestPath(dest), places_).ok);
     }
 
     void cancellingTheDiskPromptRollsBack_data() {
@@ -379,10 +379,10 @@ private slots:
         QFETCH(bool, escape);
         const QString first = fixturePayload(QStringLiteral("one-disk"), 150000);
         QFile::remove(first + QStringLiteral("/payload.2"));
-        const auto before = Snapshot(m_home);
+        const auto before = Snapshot(home_);
         SetupFlow flow(config(first));
         flow.start();
-        throughMainSequence(flow, m_home + QStringLiteral("/Korvel"), QStringLiteral("Korvel"));
+        throughMainSequence(flow, home_ + QStringLiteral("/Korvel"), QStringLiteral("Korvel"));
         auto* disk = waitFor<DiskChangeDialog>(flow);
         QVERIFY(disk);
         if (escape)
@@ -393,7 +393,7 @@ private slots:
         QVERIFY(end);
         QCOMPARE(end->windowTitle(), QStringLiteral("Setup incomplete"));
         QVERIFY(texts(end).contains(QStringLiteral("The installation was cancelled.")));
-        QCOMPARE(Snapshot(m_home), before);
+        QCOMPARE(Snapshot(home_), before);
     }
 
     // A running Korvel keeps its old program file: the one case where a restart is offered.
@@ -407,9 +407,9 @@ private slots:
         const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
         QVERIFY(!sleep.isEmpty());
         const QString payload = fixturePayload(QStringLiteral("running"), 0, sleep);
-        const QString dest = m_home + QStringLiteral("/Running");
+        const QString dest = home_ + QStringLiteral("/Running");
         {
-            Installer first({payload, dest, QStringLiteral("Korvel"), m_places});
+            Installer first({payload, dest, QStringLiteral("Korvel"), places_});
             QCOMPARE(RunToEnd(first), Installer::State::Finished);
         }
         QProcess korvel;
@@ -427,10 +427,10 @@ private slots:
         QCOMPARE(reboot->RNo->text(), QStringLiteral("No, I would not like to reboot windows"));
         if (!yes) reboot->RNo->setChecked(true);
         button(reboot, QStringLiteral("Finish"))->click();
-        QCOMPARE(m_reboots.size(), yes ? 1 : 0);
+        QCOMPARE(reboots_.size(), yes ? 1 : 0);
         korvel.kill();
         korvel.waitForFinished();
-        QVERIFY(Uninstall(ManifestPath(dest), m_places).ok);
+        QVERIFY(Uninstall(ManifestPath(dest), places_).ok);
     }
 
     // Each of the nineteen languages besides English has its texts, chosen by locale.

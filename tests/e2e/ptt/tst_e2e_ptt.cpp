@@ -38,12 +38,12 @@ bool writeTone(const QString& path, double seconds) {
     QByteArray data(n * 2, '\0');
     for (int i = 0; i < n; ++i)
         qToLittleEndian<int16_t>(static_cast<int16_t>(16000 * std::sin(2 * M_PI * 400 * i / kRate)), data.data() + 2 * i);
-    return audio::WavIo::writeFile(path, audio::WaveFormat::pcm(kRate), data);
+    return WavIo::writeFile(path, WaveFormat::pcm(kRate), data);
 }
 
 // 20 ms frames of a recorded slot that carry sound.
 int voicedFrames(const QString& path, double* peakOut = nullptr) {
-    const auto file = audio::WavIo::readPcmFile(path);
+    const auto file = WavIo::readPcmFile(path);
     if (!file) return -1;
     const auto* s = reinterpret_cast<const int16_t*>(file->second.constData());
     const qsizetype count = file->second.size() / 2;
@@ -104,7 +104,7 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
         qputenv("KORVEL_AUDIO", QStringLiteral("file:%1,capture=%2").arg(sound, tone).toUtf8());
         {
-            forms::FormSettings store(QLatin1String(forms::FormSettings::kFOptions));
+            FormSettings store(QLatin1String(FormSettings::kFOptions));
             store.writeInt(QStringLiteral("gKey1"), 0x58);
             store.writeInt(QStringLiteral("gKey2"), 0);
             store.writeInt(QStringLiteral("gMouse"), 0);

@@ -20,7 +20,7 @@ constexpr int kRate = 22050;
 
 // Samples of a 22050 Hz mono file between the first and the last one above a whisper.
 std::vector<int16_t> loudPart(const QString& path) {
-    const auto file = audio::WavIo::readPcmFile(path);
+    const auto file = WavIo::readPcmFile(path);
     if (!file || file->first.samplesPerSec != kRate || file->first.channels != 1) return {};
     std::vector<int16_t> s(static_cast<size_t>(file->second.size()) / 2);
     std::memcpy(s.data(), file->second.constData(), s.size() * 2);

@@ -37,7 +37,7 @@ inline bool runTool(const QString& program, const QStringList& arguments) {
 
 // The recordings and the files talked are all 16-bit mono at 8000 samples/s.
 inline std::optional<Samples> readMono8k(const QString& path) {
-    const auto file = audio::WavIo::readPcmFile(path);
+    const auto file = WavIo::readPcmFile(path);
     if (!file || file->first.channels != 1 || file->first.samplesPerSec != kRate || file->first.bitsPerSample != 16)
         return std::nullopt;
     const QByteArray& data = file->second;
