@@ -16,7 +16,7 @@ namespace korvel::fuzz {
 #define FUZZ_CHECK(cond)                                                                                     \
     do {                                                                                                     \
         if (!(cond)) {                                                                                       \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond);                     \
+            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond);                    \
             std::abort();                                                                                    \
         }                                                                                                    \
     } while (0)
@@ -45,7 +45,8 @@ public:
     uint16_t u16() { return static_cast<uint16_t>(byte() | byte() << 8); }
     int32_t i32() {
         uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(byte()) << (8 * i);
+        for (int i = 0; i < 4; ++i)
+            v |= static_cast<uint32_t>(byte()) << (8 * i);
         return static_cast<int32_t>(v);
     }
     QByteArray bytes(size_t n) {

@@ -5,8 +5,8 @@
 
 #include "FuzzSupport.h"
 
-#include "core/client/ClientFakes.h"
 #include "core/Message.h"
+#include "core/client/ClientFakes.h"
 
 using namespace korvel;
 using namespace korvel::test;
@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (at < stream.size()) {
         cut = cut * 1103515245u + 12345u;
         const qsizetype n = 1 + (cut >> 16) % 200;
-        for (const QByteArray& m : f.role.ClientPending.append(stream.mid(at, n))) f.role.DispatchFromServer(m);
+        for (const QByteArray& m : f.role.ClientPending.append(stream.mid(at, n)))
+            f.role.DispatchFromServer(m);
         if (f.role.ClientPending.overflowed()) break;
         at += n;
     }

@@ -59,17 +59,27 @@ void readAsHandler(const QByteArray& message) {
     while (!r.atEnd()) {
         const int32_t tag = r.ReadInt();
         switch (static_cast<uint32_t>(tag) % 7) {
-        case 0: r.ReadInt(); break;
-        case 1: r.ReadByte(); break;
+        case 0:
+            r.ReadInt();
+            break;
+        case 1:
+            r.ReadByte();
+            break;
         case 2: {
             const QString text = r.ReadText();
             FUZZ_CHECK(text.size() <= message.size());
             FUZZ_CHECK(Scramble(Scramble(text)) == text);
             break;
         }
-        case 3: FUZZ_CHECK(r.ReadBlock().size() <= message.size()); break;
-        case 4: r.ReadFloat(); break;
-        default: r.SkipValue(); break;
+        case 3:
+            FUZZ_CHECK(r.ReadBlock().size() <= message.size());
+            break;
+        case 4:
+            r.ReadFloat();
+            break;
+        default:
+            r.SkipValue();
+            break;
         }
         FUZZ_CHECK(r.position() <= message.size());
         // Every entry moves on or ends the reading, so no message keeps a handler looping.

@@ -31,9 +31,12 @@ void setFlag(ChannelFlags& flags, std::set<int32_t>& model, int32_t c, bool on) 
     flags.set(c, on);
     if (c < 0 || c > kMaxTableIndex) return;
     // Past the bit set a table keeps one index only: the latest set.
-    if (on && c >= ChannelFlags::kIndexes) model.erase(model.lower_bound(ChannelFlags::kIndexes), model.end());
-    if (on) model.insert(c);
-    else model.erase(c);
+    if (on && c >= ChannelFlags::kIndexes)
+        model.erase(model.lower_bound(ChannelFlags::kIndexes), model.end());
+    if (on)
+        model.insert(c);
+    else
+        model.erase(c);
 }
 
 bool modelHears(const Model& l, const Model& s) {
@@ -110,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // As at login: the root channel is listened to and talked into.
         setFlag(rec->Listens, model[u].listens, 0, true);
         setFlag(rec->Talks, model[u].talks, 0, true);
-        for (int k = (f >> 1) % 4; k > 0; --k) setFlag(rec->Listens, model[u].listens, channelIndex(in), in.flag());
+        for (int k = (f >> 1) % 4; k > 0; --k)
+            setFlag(rec->Listens, model[u].listens, channelIndex(in), in.flag());
     }
 
     std::vector<int32_t> candidates;

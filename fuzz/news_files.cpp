@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (reply.kind) {
     case korvel::NewsReply::Kind::Stamp:
         // A stamp that was read is a date the settings store can hold and give back.
-        if (!reply.stamp.isValid() || !korvel::NewsDateTimeFromDays(korvel::NewsDaysFromDateTime(reply.stamp)))
+        if (!reply.stamp.isValid() ||
+            !korvel::NewsDateTimeFromDays(korvel::NewsDaysFromDateTime(reply.stamp)))
             std::abort();
         break;
     case korvel::NewsReply::Kind::Message:

@@ -23,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     korvel::LoadRichText(document,
                          QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     // A character per byte at most, and an invisible break in every 200 letters of one word.
-    const qsizetype bound = std::min<qsizetype>(qsizetype(size) + qsizetype(size) / 200, korvel::kRtfMaxCharacters);
-    if (document.characterCount() > bound + 1 || document.blockCount() > korvel::kRtfMaxParagraphs) std::abort();
+    const qsizetype bound =
+        std::min<qsizetype>(qsizetype(size) + qsizetype(size) / 200, korvel::kRtfMaxCharacters);
+    if (document.characterCount() > bound + 1 || document.blockCount() > korvel::kRtfMaxParagraphs)
+        std::abort();
     return 0;
 }

@@ -20,12 +20,15 @@ namespace {
 
 // Every option as text, to compare two loads.
 QStringList describe(const Options& o) {
-    QStringList d{o.EIdentity, o.EDIHotKey, o.EPassword, o.EAdminPassword, o.DLastMsg.toString(Qt::ISODateWithMs)};
-    for (bool b : {o.RPTT, o.RVOX, o.CServer, o.CMinimized, o.CSound, o.CShowVersion, o.CShowPacketLoss, o.RDirectX,
-                   o.RWave, o.CDSWaveIn, o.CPCMConvert, o.CTweak1, o.CSpeech, o.CSpeakConnect, o.CFemale, o.CMale1,
-                   o.CMale2, o.RCodec1, o.RCodec2, o.RCodec3})
+    QStringList d{o.EIdentity, o.EDIHotKey, o.EPassword, o.EAdminPassword,
+                  o.DLastMsg.toString(Qt::ISODateWithMs)};
+    for (bool b :
+         {o.RPTT,     o.RVOX,   o.CServer,   o.CMinimized,  o.CSound,  o.CShowVersion, o.CShowPacketLoss,
+          o.RDirectX, o.RWave,  o.CDSWaveIn, o.CPCMConvert, o.CTweak1, o.CSpeech,      o.CSpeakConnect,
+          o.CFemale,  o.CMale1, o.CMale2,    o.RCodec1,     o.RCodec2, o.RCodec3})
         d << QString::number(b);
-    for (int32_t i : {o.TVoxLevel, o.gRecord, o.gPlay, o.WVolume1, o.gKey1, o.gKey2, o.gKey, o.gShiftState, o.gMouse})
+    for (int32_t i :
+         {o.TVoxLevel, o.gRecord, o.gPlay, o.WVolume1, o.gKey1, o.gKey2, o.gKey, o.gShiftState, o.gMouse})
         d << QString::number(i);
     return d;
 }
@@ -66,8 +69,8 @@ void checkMain(const QString& path) {
     FUZZ_CHECK(again.gVoxMin == loaded.gVoxMin && again.gVoxMax == loaded.gVoxMax);
     FUZZ_CHECK(again.TItems.size() == loaded.TItems.size());
     for (qsizetype i = 0; i < loaded.TItems.size(); ++i)
-        FUZZ_CHECK(again.TItems[i].address == loaded.TItems[i].address
-                   && again.TItems[i].password == loaded.TItems[i].password);
+        FUZZ_CHECK(again.TItems[i].address == loaded.TItems[i].address &&
+                   again.TItems[i].password == loaded.TItems[i].password);
 }
 
 } // namespace
@@ -77,7 +80,9 @@ void checkMain(const QString& path) {
 // time: each input stored new stacks, some kilobytes, until a long run passed its memory limit.
 // Two frames (the allocation and its caller) are still exact and stay bounded; faults and leaks
 // are reported as before, with shorter allocation stacks.
-extern "C" const char* __asan_default_options() { return "malloc_context_size=2"; }
+extern "C" const char* __asan_default_options() {
+    return "malloc_context_size=2";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     korvel::fuzz::ensureApplication();

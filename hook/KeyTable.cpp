@@ -74,7 +74,8 @@ constexpr std::array kTable{
 std::vector<std::string> KeySymbolNames(unsigned virtualKey) {
     // Digits and letters name themselves; letters by their unshifted symbol.
     if (virtualKey >= '0' && virtualKey <= '9') return {std::string(1, static_cast<char>(virtualKey))};
-    if (virtualKey >= 'A' && virtualKey <= 'Z') return {std::string(1, static_cast<char>(virtualKey - 'A' + 'a'))};
+    if (virtualKey >= 'A' && virtualKey <= 'Z')
+        return {std::string(1, static_cast<char>(virtualKey - 'A' + 'a'))};
     if (virtualKey >= 0x60 && virtualKey <= 0x69) return {"KP_" + std::to_string(virtualKey - 0x60)};
     if (virtualKey >= 0x70 && virtualKey <= 0x87) return {"F" + std::to_string(virtualKey - 0x70 + 1)};
     for (const Entry& e : kTable) {

@@ -38,7 +38,8 @@ std::string findPathEntry(DBusMessageIter* array, const char* wanted) {
         if (dbus_message_iter_get_arg_type(&entry) == DBUS_TYPE_STRING) {
             dbus_message_iter_get_basic(&entry, &key);
             dbus_message_iter_next(&entry);
-            if (key && std::string(key) == wanted && dbus_message_iter_get_arg_type(&entry) == DBUS_TYPE_VARIANT) {
+            if (key && std::string(key) == wanted &&
+                dbus_message_iter_get_arg_type(&entry) == DBUS_TYPE_VARIANT) {
                 DBusMessageIter value;
                 dbus_message_iter_recurse(&entry, &value);
                 const int type = dbus_message_iter_get_arg_type(&value);
@@ -55,8 +56,7 @@ std::string findPathEntry(DBusMessageIter* array, const char* wanted) {
 }
 
 // The first argument of a message when it has the given basic type.
-template <typename T>
-bool firstArg(DBusMessage* message, int type, T* out) {
+template <typename T> bool firstArg(DBusMessage* message, int type, T* out) {
     DBusMessageIter it;
     if (!dbus_message_iter_init(message, &it) || dbus_message_iter_get_arg_type(&it) != type) return false;
     dbus_message_iter_get_basic(&it, out);
@@ -90,9 +90,11 @@ bool PortalWatcher::start(const std::vector<std::string>& keys, HookBlock& block
         "type='signal'," + portal + ",interface='" + kRequest + "',member='Response'",
         "type='signal'," + portal + ",interface='" + kShortcuts + "'",
         "type='signal'," + portal + ",interface='" + kSession + "',member='Closed'",
-        std::string("type='signal',sender='org.freedesktop.DBus',member='NameOwnerChanged',arg0='") + kPortal + "'",
+        std::string("type='signal',sender='org.freedesktop.DBus',member='NameOwnerChanged',arg0='") +
+            kPortal + "'",
     };
-    for (const std::string& rule : rules) dbus_bus_add_match(bus_, rule.c_str(), nullptr);
+    for (const std::string& rule : rules)
+        dbus_bus_add_match(bus_, rule.c_str(), nullptr);
     if (!sendCreateSession() || !openWakePipe()) {
         dbus_connection_close(bus_);
         dbus_connection_unref(bus_);
@@ -188,7 +190,8 @@ bool PortalWatcher::handle(DBusMessage* message, HookBlock& block) {
         if (firstArg(message, DBUS_TYPE_OBJECT_PATH, &handle) && handle) pendingRequest_ = handle;
         return true;
     }
-    if (type == DBUS_MESSAGE_TYPE_SIGNAL && dbus_message_is_signal(message, DBUS_INTERFACE_DBUS, "NameOwnerChanged")) {
+    if (type == DBUS_MESSAGE_TYPE_SIGNAL &&
+        dbus_message_is_signal(message, DBUS_INTERFACE_DBUS, "NameOwnerChanged")) {
         const char* name = nullptr;
         const char* oldOwner = nullptr;
         const char* newOwner = nullptr;

@@ -5,7 +5,9 @@
 
 namespace korvelc {
 
-bool Watcher::openWakePipe() { return ::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) == 0; }
+bool Watcher::openWakePipe() {
+    return ::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) == 0;
+}
 
 void Watcher::closeWakePipe() {
     for (int& fd : wake_) {

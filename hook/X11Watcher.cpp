@@ -111,7 +111,8 @@ void X11Watcher::resolveKeycodes() {
     int maxCode = 0;
     XDisplayKeycodes(display_, &minCode, &maxCode);
     int perCode = 0;
-    KeySym* map = XGetKeyboardMapping(display_, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
+    KeySym* map =
+        XGetKeyboardMapping(display_, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
     if (!map) return;
     for (int code = minCode; code <= maxCode; ++code)
         for (int level = 0; level < perCode; ++level)
@@ -131,7 +132,8 @@ void X11Watcher::run(HookBlock& block) {
                 continue;
             }
             XGenericEventCookie* cookie = &ev.xcookie;
-            if (cookie->type != GenericEvent || cookie->extension != opcode_ || !XGetEventData(display_, cookie))
+            if (cookie->type != GenericEvent || cookie->extension != opcode_ ||
+                !XGetEventData(display_, cookie))
                 continue;
             if (cookie->evtype == XI_RawKeyPress || cookie->evtype == XI_RawKeyRelease) {
                 const auto* raw = static_cast<const XIRawEvent*>(cookie->data);

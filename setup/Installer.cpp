@@ -99,8 +99,7 @@ Installer::State Installer::fail(const QString& message) {
 }
 
 void Installer::cancel() {
-    if (state_ == State::Working || state_ == State::NeedVolume)
-        fail(tr("The installation was cancelled."));
+    if (state_ == State::Working || state_ == State::NeedVolume) fail(tr("The installation was cancelled."));
 }
 
 Installer::State Installer::step() {

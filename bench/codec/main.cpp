@@ -19,8 +19,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 // Speech-like test signal: a gliding voiced source with many harmonics, a syllable envelope
 // and a little noise, so the codecs work about as hard as on real voice.
-std::vector<int16_t> speech(int rate, double seconds)
-{
+std::vector<int16_t> speech(int rate, double seconds) {
     std::mt19937 rng(7);
     std::normal_distribution<double> noise(0, 300);
     std::vector<int16_t> s(static_cast<size_t>(rate * seconds));
@@ -38,21 +37,20 @@ std::vector<int16_t> speech(int rate, double seconds)
     return s;
 }
 
-double secondsOf(const std::function<void()>& f)
-{
+double secondsOf(const std::function<void()>& f) {
     const auto a = Clock::now();
     f();
     return std::chrono::duration<double>(Clock::now() - a).count();
 }
 } // namespace
 
-int main()
-{
+int main() {
     constexpr double Seconds = 20;
     const std::vector<int16_t> pcm8 = speech(8000, Seconds);
     const std::vector<int16_t> pcm44 = speech(44100, Seconds);
     CodecManager codecs;
-    std::printf("%-6s %-6s %14s %14s %24s\n", "level", "tag", "encode x RT", "decode x RT", "1 speaker + 3 streams");
+    std::printf("%-6s %-6s %14s %14s %24s\n", "level", "tag", "encode x RT", "decode x RT",
+                "1 speaker + 3 streams");
     for (int level = 1; level <= 3; ++level) {
         const WaveFormat f = *codecs.suggest(WaveFormat::referencePcm(), CodecManager::tagForLevel(level));
         QByteArray stream;
@@ -64,8 +62,9 @@ int main()
         std::vector<int16_t> out;
         out.reserve(pcm8.size());
         BlockDecoder dec(codecs.create(f));
-        const double decode = secondsOf(
-            [&] { dec.push(reinterpret_cast<const uint8_t*>(stream.constData()), size_t(stream.size()), out); });
+        const double decode = secondsOf([&] {
+            dec.push(reinterpret_cast<const uint8_t*>(stream.constData()), size_t(stream.size()), out);
+        });
 
         // The client's whole load: capture path (resample, encode, tap decode) and three
         // playback decoders, fed in the sizes the chains use.
@@ -94,8 +93,8 @@ int main()
                 }
             }
         });
-        std::printf("%-6d 0x%04x %14.0f %14.0f %22.2f %%\n", level, f.formatTag, Seconds / encode, Seconds / decode,
-                    100.0 * client / Seconds);
+        std::printf("%-6d 0x%04x %14.0f %14.0f %22.2f %%\n", level, f.formatTag, Seconds / encode,
+                    Seconds / decode, 100.0 * client / Seconds);
     }
     return 0;
 }

@@ -12,7 +12,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+double msSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
 
 } // namespace
 
@@ -30,16 +32,20 @@ int main() {
                     static_cast<long long>(bytes), msSince(t0));
     }
     {
-        const QByteArray message =
-            frameMessage(MessageWriter(msgSay).Int(tagUser, 1).Text(tagText, QStringLiteral("Regroup at the bridge")).bytes());
+        const QByteArray message = frameMessage(MessageWriter(msgSay)
+                                                    .Int(tagUser, 1)
+                                                    .Text(tagText, QStringLiteral("Regroup at the bridge"))
+                                                    .bytes());
         QByteArray stream;
-        while (stream.size() < 8 << 20) stream += message;
+        while (stream.size() < 8 << 20)
+            stream += message;
         FrameBuffer f;
         qsizetype messages = 0;
         const auto t0 = Clock::now();
-        for (qsizetype at = 0; at < stream.size(); at += 7) messages += f.append(stream.mid(at, 7)).size();
-        std::printf("stream: %lld messages (%lld bytes) in 7-byte pieces: %.1f ms\n", static_cast<long long>(messages),
-                    static_cast<long long>(stream.size()), msSince(t0));
+        for (qsizetype at = 0; at < stream.size(); at += 7)
+            messages += f.append(stream.mid(at, 7)).size();
+        std::printf("stream: %lld messages (%lld bytes) in 7-byte pieces: %.1f ms\n",
+                    static_cast<long long>(messages), static_cast<long long>(stream.size()), msSince(t0));
     }
     return 0;
 }

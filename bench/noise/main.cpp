@@ -66,17 +66,22 @@ Pcm readPcm(const QString& path) {
     return Pcm(s, s + file->second.size() / 2);
 }
 
-bool sox(const QStringList& args) { return run(QStringLiteral("sox"), args); }
+bool sox(const QStringList& args) {
+    return run(QStringLiteral("sox"), args);
+}
 const QStringList kOut8k{"-r", "8000", "-c", "1", "-b", "16"};
 
 // Noise files of 60 s: white, pink, and key clicks (a 6 ms decaying burst, at uneven spacing
 // about nine a second).
 bool makeNoises(const QDir& d) {
     auto f = [&](const char* n) { return d.filePath(QLatin1String(n)); };
-    return sox(QStringList{"-n"} + kOut8k + QStringList{f("white.wav"), "synth", "60", "whitenoise", "vol", "0.5"}) &&
-           sox(QStringList{"-n"} + kOut8k + QStringList{f("pink.wav"), "synth", "60", "pinknoise", "vol", "0.5"}) &&
+    return sox(QStringList{"-n"} + kOut8k +
+               QStringList{f("white.wav"), "synth", "60", "whitenoise", "vol", "0.5"}) &&
            sox(QStringList{"-n"} + kOut8k +
-               QStringList{f("click.wav"), "synth", "0.006", "whitenoise", "fade", "q", "0", "0.006", "0.005"}) &&
+               QStringList{f("pink.wav"), "synth", "60", "pinknoise", "vol", "0.5"}) &&
+           sox(QStringList{"-n"} + kOut8k +
+               QStringList{f("click.wav"), "synth", "0.006", "whitenoise", "fade", "q", "0", "0.006",
+                           "0.005"}) &&
            sox({f("click.wav"), f("c1.wav"), "pad", "0", "0.084"}) &&
            sox({f("click.wav"), f("c2.wav"), "pad", "0", "0.144"}) &&
            sox({f("click.wav"), f("c3.wav"), "pad", "0", "0.104"}) &&
@@ -87,19 +92,24 @@ bool makeNoises(const QDir& d) {
 
 double power(const int16_t* s, size_t n) {
     double sum = 0;
-    for (size_t i = 0; i < n; ++i) sum += double(s[i]) * s[i];
+    for (size_t i = 0; i < n; ++i)
+        sum += double(s[i]) * s[i];
     return n ? sum / double(n) : 0;
 }
 
-double db(double ratio) { return 10 * std::log10(std::max(ratio, 1e-12)); }
+double db(double ratio) {
+    return 10 * std::log10(std::max(ratio, 1e-12));
+}
 
 // Frames of the clean phrase louder than a tenth of its loudest frame's level.
 std::vector<bool> activeFrames(const Pcm& clean) {
     std::vector<double> p;
-    for (size_t f = 0; (f + 1) * kFrame <= clean.size(); ++f) p.push_back(power(clean.data() + f * kFrame, kFrame));
+    for (size_t f = 0; (f + 1) * kFrame <= clean.size(); ++f)
+        p.push_back(power(clean.data() + f * kFrame, kFrame));
     const double top = p.empty() ? 0 : *std::max_element(p.begin(), p.end());
     std::vector<bool> a;
-    for (double v : p) a.push_back(v > top / 100);
+    for (double v : p)
+        a.push_back(v > top / 100);
     return a;
 }
 
@@ -116,7 +126,8 @@ double speechPower(const Pcm& phrase, const std::vector<bool>& active) {
 }
 
 // What the noise is scaled by to lie `snrDb` under the phrase (measured where it is mixed).
-double noiseGain(const Pcm& phrase, const std::vector<bool>& active, const Pcm& noise, size_t offset, double snrDb) {
+double noiseGain(const Pcm& phrase, const std::vector<bool>& active, const Pcm& noise, size_t offset,
+                 double snrDb) {
     const double np = power(noise.data() + offset, phrase.size());
     return std::sqrt(speechPower(phrase, active) / std::max(np, 1.0) / std::pow(10.0, snrDb / 10));
 }
@@ -132,7 +143,8 @@ Pcm mix(const Pcm& phrase, const Pcm& noise, size_t offset, double snrDb, const 
 
 Pcm scaled(const Pcm& noise, size_t from, size_t n, double gain) {
     Pcm out(n);
-    for (size_t i = 0; i < n; ++i) out[i] = int16_t(std::clamp(gain * noise[from + i], -32768.0, 32767.0));
+    for (size_t i = 0; i < n; ++i)
+        out[i] = int16_t(std::clamp(gain * noise[from + i], -32768.0, 32767.0));
     return out;
 }
 
@@ -198,8 +210,8 @@ Quality measure(const Suppressor& s, const Pcm& phrase, const std::vector<bool>&
     };
     const double nIn = noiseOnly(track), nOut = noiseOnly(out);
     const double sIn = speechPower(phrase, active);
-    const double pOut = speechPower(Pcm(out.begin() + long(settle + pad), out.begin() + long(settle + pad + phrase.size())),
-                                    active);
+    const double pOut = speechPower(
+        Pcm(out.begin() + long(settle + pad), out.begin() + long(settle + pad + phrase.size())), active);
     const double sOut = std::max(pOut - nOut, 1e-3);
     const double blocks = double(track.size()) / kBlock;
     return {db(nIn / nOut), db(sOut / nOut) - db(sIn / nIn), 100.0 * seconds / blocks / 0.040};
@@ -234,7 +246,8 @@ struct FalseOpenings {
 
 // Openings per minute of noise alone, after the chain has learned from the phrase in noise and
 // closed again in a moment of silence.
-FalseOpenings falseOpenings(const CodecManager& codecs, int level, bool suppress, const Pcm& learn, const Pcm& noiseAlone) {
+FalseOpenings falseOpenings(const CodecManager& codecs, int level, bool suppress, const Pcm& learn,
+                            const Pcm& noiseAlone) {
     const auto format = codecs.suggest(WaveFormat::referencePcm(), CodecManager::tagForLevel(level));
     ACMConverter acm;
     DSPInterfaceIn tap;
@@ -252,7 +265,8 @@ FalseOpenings falseOpenings(const CodecManager& codecs, int level, bool suppress
     Transmitter tx(state, voice, world, world, world);
     const int32_t bar = 10;
     tx.setVoxLevelSource(&bar);
-    QObject::connect(&tap, &DSPInterfaceIn::BufferReady, [&](const QByteArray& b) { tx.DSPInterfaceInBufferReady(b, vox.Level()); });
+    QObject::connect(&tap, &DSPInterfaceIn::BufferReady,
+                     [&](const QByteArray& b) { tx.DSPInterfaceInBufferReady(b, vox.Level()); });
     constexpr size_t kCapture = 93; // about one capture buffer of 11.6 ms
     auto feed = [&](const Pcm& pcm) {
         for (size_t at = 0; at < pcm.size(); at += kCapture)
@@ -276,8 +290,10 @@ int main(int argc, char** argv) {
     if (args.size() >= 3 && args[1] == QLatin1String("--keep")) dirPath = args[2];
     QDir dir(dirPath);
     dir.mkpath(QStringLiteral("."));
-    const QString spoken = dir.filePath(QStringLiteral("spoken.wav")), phrasePath = dir.filePath(QStringLiteral("phrase.wav"));
-    if (!run(QStringLiteral("espeak-ng"), {"-w", spoken, "The quick brown fox jumps over the lazy dog near the river bank"}) ||
+    const QString spoken = dir.filePath(QStringLiteral("spoken.wav")),
+                  phrasePath = dir.filePath(QStringLiteral("phrase.wav"));
+    if (!run(QStringLiteral("espeak-ng"),
+             {"-w", spoken, "The quick brown fox jumps over the lazy dog near the river bank"}) ||
         !sox(QStringList{spoken} + kOut8k + QStringList{phrasePath}) || !makeNoises(dir)) {
         std::fprintf(stderr, "espeak-ng and sox are needed to make the material\n");
         return 1;
@@ -304,37 +320,41 @@ int main(int argc, char** argv) {
 
     std::printf("phrase %.2f s, %d of %zu frames active; noise 60 s each\n\n", double(phrase.size()) / kRate,
                 int(std::count(active.begin(), active.end(), true)), active.size());
-    std::printf("%-12s %-10s %6s | %14s %10s %14s\n", "suppressor", "noise", "SNR", "noise reduced", "SNR gain",
-                "cost per block");
+    std::printf("%-12s %-10s %6s | %14s %10s %14s\n", "suppressor", "noise", "SNR", "noise reduced",
+                "SNR gain", "cost per block");
     for (const Suppressor& s : suppressors)
         for (const Noise& n : noises)
             for (double snr : {0.0, 10.0}) {
                 const Quality q = measure(s, phrase, active, n.pcm, snr);
-                std::printf("%-12s %-10s %3.0f dB | %11.1f dB %7.1f dB %11.3f %% of a core\n", s.name, n.name, snr,
-                            q.noiseReduction, q.snrGain, q.percentOfCore);
+                std::printf("%-12s %-10s %3.0f dB | %11.1f dB %7.1f dB %11.3f %% of a core\n", s.name, n.name,
+                            snr, q.noiseReduction, q.snrGain, q.percentOfCore);
             }
 
-    std::printf("\nvoice activation (bar at 10, range learned from the phrase in the noise): false openings per minute "
+    std::printf("\nvoice activation (bar at 10, range learned from the phrase in the noise): false openings "
+                "per minute "
                 "of the noise alone\n");
-    std::printf("%-10s %6s %5s | %19s | %19s | %6s\n", "noise", "SNR", "level", "as is", "with speexdsp", "ratio");
+    std::printf("%-10s %6s %5s | %19s | %19s | %6s\n", "noise", "SNR", "level", "as is", "with speexdsp",
+                "ratio");
     CodecManager codecs;
     for (double snr : {0.0, 10.0})
-    for (const Noise& n : noises) {
-        // The user talks first, then types or the fan runs: both at the level of the mix.
-        const size_t offset = 3 * kRate;
-        const Pcm learn = mix(phrase, n.pcm, offset, snr, active);
-        const double gain = noiseGain(phrase, active, n.pcm, offset, snr);
-        const Pcm alone = scaled(n.pcm, 0, n.pcm.size(), gain);
-        for (int level = 1; level <= 3; ++level) {
-            const FalseOpenings plain = falseOpenings(codecs, level, false, learn, alone);
-            const FalseOpenings cleaned = falseOpenings(codecs, level, true, learn, alone);
-            const QString ratio = cleaned.perMinute > 0 ? QString::number(plain.perMinute / cleaned.perMinute, 'f', 1)
-                                  : plain.perMinute > 0 ? QStringLiteral("inf") : QStringLiteral("-");
-            std::printf("%-10s %3.0f dB %5d | %5.1f/min %4.0f%% open | %5.1f/min %4.0f%% open | %6s\n", n.name, snr, level,
-                        plain.perMinute, 100 * plain.openShare, cleaned.perMinute, 100 * cleaned.openShare,
-                        qPrintable(ratio));
+        for (const Noise& n : noises) {
+            // The user talks first, then types or the fan runs: both at the level of the mix.
+            const size_t offset = 3 * kRate;
+            const Pcm learn = mix(phrase, n.pcm, offset, snr, active);
+            const double gain = noiseGain(phrase, active, n.pcm, offset, snr);
+            const Pcm alone = scaled(n.pcm, 0, n.pcm.size(), gain);
+            for (int level = 1; level <= 3; ++level) {
+                const FalseOpenings plain = falseOpenings(codecs, level, false, learn, alone);
+                const FalseOpenings cleaned = falseOpenings(codecs, level, true, learn, alone);
+                const QString ratio = cleaned.perMinute > 0
+                                          ? QString::number(plain.perMinute / cleaned.perMinute, 'f', 1)
+                                      : plain.perMinute > 0 ? QStringLiteral("inf")
+                                                            : QStringLiteral("-");
+                std::printf("%-10s %3.0f dB %5d | %5.1f/min %4.0f%% open | %5.1f/min %4.0f%% open | %6s\n",
+                            n.name, snr, level, plain.perMinute, 100 * plain.openShare, cleaned.perMinute,
+                            100 * cleaned.openShare, qPrintable(ratio));
+            }
         }
-    }
     double load[3] = {0, 0, 0};
     if (getloadavg(load, 3) == 3) std::printf("\nload average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
     return 0;

@@ -144,10 +144,12 @@ struct Result {
     double delivered = 0; // share of expected listener datagrams that arrived
 };
 
-Result measure(int speaker, const sockaddr_in& to, const std::vector<int>& listeners, pid_t relay, double seconds) {
+Result measure(int speaker, const sockaddr_in& to, const std::vector<int>& listeners, pid_t relay,
+               double seconds) {
     const int n = static_cast<int>(listeners.size());
     std::vector<pollfd> pfd(listeners.size());
-    for (size_t i = 0; i < listeners.size(); ++i) pfd[i] = {listeners[i], POLLIN, 0};
+    for (size_t i = 0; i < listeners.size(); ++i)
+        pfd[i] = {listeners[i], POLLIN, 0};
     char payload[kPayload];
     std::memset(payload, 0x5a, sizeof payload);
     char buf[2048];
@@ -162,11 +164,13 @@ Result measure(int speaker, const sockaddr_in& to, const std::vector<int>& liste
         long long want = static_cast<long long>(kWindow) * n, have = 0;
         const auto deadline = Clock::now() + std::chrono::milliseconds(20);
         while (have < want) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left < 0 || poll(pfd.data(), pfd.size(), static_cast<int>(left)) <= 0) break;
             for (pollfd& p : pfd)
                 if (p.revents & POLLIN)
-                    while (recv(p.fd, buf, sizeof buf, 0) > 0) ++have;
+                    while (recv(p.fd, buf, sizeof buf, 0) > 0)
+                        ++have;
         }
         got += have;
     }
@@ -196,13 +200,15 @@ Result runRole(const PortConfig& plan, int n, int speakerFd, const std::vector<i
     measure(speakerFd, to, listeners, relay, 0.3); // warm-up
     const Result r = measure(speakerFd, to, listeners, relay, kSeconds);
     stop(relay);
-    for (const Login& l : logins) close(l.fd);
+    for (const Login& l : logins)
+        close(l.fd);
     return r;
 }
 
 Result runPlain(const PortConfig& plan, int n, int speakerFd, const std::vector<int>& listeners) {
     std::vector<sockaddr_in> dests;
-    for (int i = 1; i <= n; ++i) dests.push_back(inet(clientIp(i), plan.clientUdpPort(0)));
+    for (int i = 1; i <= n; ++i)
+        dests.push_back(inet(clientIp(i), plan.clientUdpPort(0)));
     const pid_t relay = spawnPlainRelay(plan, dests);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const sockaddr_in to = inet("127.0.0.1", plan.serverUdpPort(1));
@@ -229,7 +235,8 @@ int main() {
 
     for (int n : {1, 10, 50}) {
         std::vector<int> listeners;
-        for (int i = 1; i <= n; ++i) listeners.push_back(udpListener(clientIp(i), plan.clientUdpPort(0)));
+        for (int i = 1; i <= n; ++i)
+            listeners.push_back(udpListener(clientIp(i), plan.clientUdpPort(0)));
         // Alternate the two, best of two each, so a noisy moment does not decide the ratio.
         Result role, plain;
         for (int rep = 0; rep < 2; ++rep) {
@@ -243,7 +250,8 @@ int main() {
                     plain.perCpuSecond > 0 ? role.perCpuSecond / plain.perCpuSecond : 0.0, role.delivered,
                     plain.delivered);
         std::fflush(stdout);
-        for (int fd : listeners) close(fd);
+        for (int fd : listeners)
+            close(fd);
     }
 
     // Resident memory of the server role as users log in: 1, 100 and 1 000 of them.
@@ -265,6 +273,7 @@ int main() {
         std::fflush(stdout);
     }
     stop(relay);
-    for (const Login& l : logins) close(l.fd);
+    for (const Login& l : logins)
+        close(l.fd);
     return 0;
 }

@@ -24,8 +24,8 @@ const QString kLong = QStringLiteral(
     "Keep the channel clear unless you have contact, and call your targets by the grid.");
 
 struct Run {
-    double firstMs = 0;   // Speak to the first samples on the main thread
-    double totalMs = 0;   // Speak to the engine being done with the phrase
+    double firstMs = 0; // Speak to the first samples on the main thread
+    double totalMs = 0; // Speak to the engine being done with the phrase
     qint64 samples = 0;
 };
 
@@ -107,7 +107,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the speech engine did not load\n");
         return 1;
     }
-    std::printf("engine load (once per process, off the main thread): %.1f ms\n\n", double(loadClock.nsecsElapsed()) / 1e6);
+    std::printf("engine load (once per process, off the main thread): %.1f ms\n\n",
+                double(loadClock.nsecsElapsed()) / 1e6);
 
     std::printf("%-6s %-14s %12s %12s %12s %12s %10s\n", "voice", "engine voice", "cold 1st ms", "1st ms med",
                 "1st ms max", "x real time", "audio s");
@@ -142,7 +143,7 @@ int main(int argc, char** argv) {
                     median(firsts), maxFirst, speed, audioSeconds / 3);
         met = met && median(firsts) < FirstGoalMs && speed >= SpeedGoal;
     }
-    std::printf("\ngoals: first samples under %.0f ms (median), synthesis at least %.0fx real time: %s\n", FirstGoalMs,
-                SpeedGoal, met ? "met" : "NOT met");
+    std::printf("\ngoals: first samples under %.0f ms (median), synthesis at least %.0fx real time: %s\n",
+                FirstGoalMs, SpeedGoal, met ? "met" : "NOT met");
     return 0;
 }

@@ -6,11 +6,12 @@
 
 namespace korvel {
 
-AudioOptionsServices::AudioOptionsServices(AudioSystem& system, AudioChains& chains,
-                                           const Options& options)
+AudioOptionsServices::AudioOptionsServices(AudioSystem& system, AudioChains& chains, const Options& options)
     : system_(system), chains_(chains), options_(options) {}
 
-QStringList AudioOptionsServices::RecordDevices() { return DeviceLists::RecordDeviceNames(system_); }
+QStringList AudioOptionsServices::RecordDevices() {
+    return DeviceLists::RecordDeviceNames(system_);
+}
 
 QStringList AudioOptionsServices::PlayDevices(bool directX) {
     return DeviceLists::PlayDeviceNames(system_, directX);
@@ -36,7 +37,8 @@ bool AudioOptionsServices::ActivateMixer() {
 
 std::optional<int> AudioOptionsServices::MixerVolume(MixerLine line) {
     if (!mixer_) return std::nullopt;
-    const std::optional<double> v = line == MixerLine::Microphone ? mixer_->recordVolume() : mixer_->playVolume();
+    const std::optional<double> v =
+        line == MixerLine::Microphone ? mixer_->recordVolume() : mixer_->playVolume();
     if (!v) return std::nullopt;
     return static_cast<int>(std::lround(std::clamp(*v, 0.0, 1.0) * 100));
 }

@@ -1,23 +1,23 @@
 #include "DesktopApp.h"
 
 #include "app/AudioOptionsServices.h"
+#include "app/PttTrigger.h"
 #include "audio/AudioChains.h"
 #include "audio/AudioSystem.h"
 #include "core/ClientRole.h"
 #include "core/ServerRole.h"
-#include "settings/FormSettings.h"
-#include "forms/UOptions.h"
+#include "forms/NewsCheck.h"
 #include "forms/UCommand.h"
 #include "forms/UMain.h"
-#include "forms/NewsCheck.h"
 #include "forms/UMsg.h"
-#include "app/PttTrigger.h"
-#include "voice/ClientVoice.h"
+#include "forms/UOptions.h"
 #include "input/KeyboardHook.h"
 #include "input/Speech.h"
 #include "input/SpeechPlayer.h"
 #include "platform/SingleInstance.h"
 #include "platform/StopSignals.h"
+#include "settings/FormSettings.h"
+#include "voice/ClientVoice.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -35,7 +35,7 @@ namespace korvel {
 namespace {
 constexpr auto kInstanceName = "KorvelOneInstance";
 constexpr qint64 kServerFlushMs = 2000;
-}
+} // namespace
 
 DesktopApp::DesktopApp(QStringList arguments, QObject* parent)
     : QObject(parent), arguments_(std::move(arguments)) {}
@@ -81,7 +81,8 @@ void DesktopApp::CreateForms() {
     // The capture handler learns the voice-activation range from the stored bounds on; the
     // window saves it from there, so a close at any moment saves what was learned.
     FMain->setVoxRange(&voice_->session().transmitter().gVoxRange);
-    hook_ = std::make_unique<KeyboardHook>([this] { return FMain ? static_cast<unsigned long>(FMain->winId()) : 0UL; });
+    hook_ = std::make_unique<KeyboardHook>(
+        [this] { return FMain ? static_cast<unsigned long>(FMain->winId()) : 0UL; });
     voice_->pushToTalk().setHookPressed([this] { return hook_->pressed(); });
     optionsServices_ = std::make_unique<AudioOptionsServices>(*audioSystem_, voice_->chains(), options_);
 
@@ -98,18 +99,21 @@ void DesktopApp::CreateForms() {
 
     // Each news message opens a viewer of its own; a newer stamp is stored with the options.
     news_ = std::make_unique<NewsCheck>(
-        options_, [this] { FOptions->SaveLastNews(); }, [](const QByteArray& text) { TFMsg::showNews(text); });
+        options_, [this] { FOptions->SaveLastNews(); },
+        [](const QByteArray& text) { TFMsg::showNews(text); });
     connect(&TMsg, &QTimer::timeout, news_.get(), &NewsCheck::StartNewsCheck);
 
-    server_ = std::make_unique<ServerRole>(options_, ports_, [this] { return client_ && client_->LoopbackMode(); });
+    server_ =
+        std::make_unique<ServerRole>(options_, ports_, [this] { return client_ && client_->LoopbackMode(); });
     connect(server_.get(), &ServerRole::runningChanged, this, [this](bool running) {
         if (!running) FMain->serverStopped();
     });
-    connect(server_.get(), &ServerRole::portError, this, [this](const QString& text) { FMain->messages().Inform(text); });
+    connect(server_.get(), &ServerRole::portError, this,
+            [this](const QString& text) { FMain->messages().Inform(text); });
 
     speech_ = std::make_unique<Speech>(options_);
-    client_ = std::make_unique<ClientRole>(options_, ports_, *FMain, FMain->prompt(), FMain->messages(), *voice_,
-                                           *voice_, *speech_);
+    client_ = std::make_unique<ClientRole>(options_, ports_, *FMain, FMain->prompt(), FMain->messages(),
+                                           *voice_, *voice_, *speech_);
     wireVoice();
     LocalServerHooks hooks;
     hooks.running = [this] { return server_->isRunning(); };
@@ -128,9 +132,15 @@ bool DesktopApp::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void DesktopApp::OptionsActions::ApplyTransmitMode() { app_.ApplyTransmitMode(); }
-void DesktopApp::OptionsActions::ApplyVoice() { app_.speech_->ApplyVoice(); }
-void DesktopApp::OptionsActions::ActivateSpeech() { app_.speech_->ActivateSpeech(); }
+void DesktopApp::OptionsActions::ApplyTransmitMode() {
+    app_.ApplyTransmitMode();
+}
+void DesktopApp::OptionsActions::ApplyVoice() {
+    app_.speech_->ApplyVoice();
+}
+void DesktopApp::OptionsActions::ActivateSpeech() {
+    app_.speech_->ActivateSpeech();
+}
 
 void DesktopApp::ApplyTransmitMode() {
     if (!voice_) return;
@@ -148,9 +158,15 @@ void DesktopApp::listenForTrigger() {
     connect(trigger_.get(), &PttTriggerServer::command, this, [this](PttCommand c) {
         PushToTalk& ptt = voice_->pushToTalk();
         switch (c) {
-        case PttCommand::Down: ptt.setExternalHeld(true); break;
-        case PttCommand::Up: ptt.setExternalHeld(false); break;
-        case PttCommand::Toggle: ptt.setExternalHeld(!ptt.externalHeld()); break;
+        case PttCommand::Down:
+            ptt.setExternalHeld(true);
+            break;
+        case PttCommand::Up:
+            ptt.setExternalHeld(false);
+            break;
+        case PttCommand::Toggle:
+            ptt.setExternalHeld(!ptt.externalHeld());
+            break;
         }
     });
     trigger_->listen(PttTriggerServer::socketPath());
@@ -211,8 +227,7 @@ bool DesktopApp::StartUp() {
         // A program's first window comes up active; without a window manager to see to that,
         // we ask for it (the first activation opens the input devices).
         FMain->activateWindow();
-    }
-    else if (!QSystemTrayIcon::isSystemTrayAvailable())
+    } else if (!QSystemTrayIcon::isSystemTrayAvailable())
         FMain->showMinimized();
 
     // The news check runs once, a second after start-up.
@@ -300,15 +315,21 @@ TcChannelTable& DesktopApp::clientChannels() {
     return client_ ? client_->TcChannel : none;
 }
 
-void* DesktopApp::serverNode() const { return client_ ? client_->ServerNode : nullptr; }
+void* DesktopApp::serverNode() const {
+    return client_ ? client_->ServerNode : nullptr;
+}
 
 void DesktopApp::clearServerNode() {
     if (client_) client_->ServerNode = nullptr;
 }
 
-bool DesktopApp::clientConnected() const { return client_ && client_->IsConnected(); }
+bool DesktopApp::clientConnected() const {
+    return client_ && client_->IsConnected();
+}
 
-int32_t DesktopApp::currentChannel() const { return client_ ? client_->CurrentChannel : 0; }
+int32_t DesktopApp::currentChannel() const {
+    return client_ ? client_->CurrentChannel : 0;
+}
 
 void DesktopApp::connectSelected() {
     if (client_) client_->Connect();
@@ -346,18 +367,26 @@ void DesktopApp::stopLoopback() {
     if (client_) client_->SetLoopbackMode(false);
 }
 
-bool DesktopApp::serverListening() const { return server_ && server_->isRunning(); }
+bool DesktopApp::serverListening() const {
+    return server_ && server_->isRunning();
+}
 
-QString DesktopApp::startServer() { return server_ ? server_->StartServer() : QString(); }
+QString DesktopApp::startServer() {
+    return server_ ? server_->StartServer() : QString();
+}
 
 void DesktopApp::stopServer() {
     if (server_) server_->StopServer();
 }
 
-void DesktopApp::showOptions() { FOptions->exec(); }
+void DesktopApp::showOptions() {
+    FOptions->exec();
+}
 
 // The command table reads its hotkeys from the raw keyboard state.
-bool DesktopApp::commandWindowAvailable() const { return input_.gDirectInput; }
+bool DesktopApp::commandWindowAvailable() const {
+    return input_.gDirectInput;
+}
 
 void DesktopApp::showCommand() {
     FCommand->setFont(FMain->font());

@@ -45,7 +45,8 @@ void HotkeyCapture::KeyDown(const QKeyEvent& event, Options& options) {
     if (!directInput_()) {
         options.gKey = VirtualKeyFromQt(event.key(), event.modifiers() & Qt::KeypadModifier);
         options.gShiftState = shiftState(event.key(), event.modifiers());
-        options.EDIHotKey = VirtualKeyName(static_cast<uint16_t>(options.gKey), static_cast<uint8_t>(options.gShiftState));
+        options.EDIHotKey =
+            VirtualKeyName(static_cast<uint16_t>(options.gKey), static_cast<uint8_t>(options.gShiftState));
         return;
     }
     options.gKey1 = 0;

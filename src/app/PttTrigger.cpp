@@ -46,7 +46,8 @@ QString PttTriggerServer::socketPath() {
 PttTriggerServer::PttTriggerServer(QObject* parent) : QObject(parent) {}
 
 PttTriggerServer::~PttTriggerServer() {
-    while (!connections_.empty()) drop(connections_.back());
+    while (!connections_.empty())
+        drop(connections_.back());
     if (fd_ >= 0) {
         ::close(fd_);
         ::unlink(path_.constData());
@@ -79,7 +80,8 @@ void PttTriggerServer::acceptAll() {
         if (fd < 0) return;
         ucred peer{};
         socklen_t length = sizeof peer;
-        const bool sameUser = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::getuid();
+        const bool sameUser =
+            ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::getuid();
         if (!sameUser || static_cast<int>(connections_.size()) >= kMaxConnections) {
             ::close(fd);
             continue;
@@ -131,7 +133,8 @@ int SendPttCommand(const QString& path, const QByteArray& word, QString* why) {
     if (!ParsePttWord(word) || word.endsWith('\n')) return fail(2, "the word must be down, up or toggle");
     sockaddr_un address;
     const QByteArray encoded = QFile::encodeName(path);
-    if (!fillAddress(encoded, address)) return fail(1, "no runtime folder (XDG_RUNTIME_DIR) to find Korvel in");
+    if (!fillAddress(encoded, address))
+        return fail(1, "no runtime folder (XDG_RUNTIME_DIR) to find Korvel in");
     struct stat st {};
     if (::lstat(encoded.constData(), &st) != 0) return fail(1, "Korvel is not running");
     // Only a socket the user's own copy made is told anything.
@@ -146,7 +149,8 @@ int SendPttCommand(const QString& path, const QByteArray& word, QString* why) {
         return fail(1, busy ? "Korvel is too busy to take the word" : "Korvel is not running");
     }
     const QByteArray line = word + '\n';
-    const bool sent = ::send(fd, line.constData(), static_cast<size_t>(line.size()), MSG_NOSIGNAL) == line.size();
+    const bool sent =
+        ::send(fd, line.constData(), static_cast<size_t>(line.size()), MSG_NOSIGNAL) == line.size();
     ::close(fd);
     return sent ? 0 : fail(1, "Korvel did not take the word");
 }

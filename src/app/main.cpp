@@ -23,8 +23,8 @@ void armBenchmarkExit(korvel::DesktopApp& app, const QElapsedTimer& clock) {
         const bool serverReady = !app.options().CServer || app.serverListening();
         if (!shown || !serverReady) return;
         poll->stop();
-        QTextStream(stdout) << "startup_ms " << clock.nsecsElapsed() / 1e6 << " listening " << app.serverListening()
-                             << Qt::endl;
+        QTextStream(stdout) << "startup_ms " << clock.nsecsElapsed() / 1e6 << " listening "
+                            << app.serverListening() << Qt::endl;
         w->close();
     });
     poll->start();
@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     korvel::DesktopApp app(QApplication::arguments());
-    QObject::connect(&app, &korvel::DesktopApp::finished, &application, &QApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&app, &korvel::DesktopApp::finished, &application, &QApplication::quit,
+                     Qt::QueuedConnection);
     app.CreateForms();
     if (!app.StartUp()) return 0;
     app.CloseOnStopSignals();

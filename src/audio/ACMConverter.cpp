@@ -4,8 +4,7 @@
 
 namespace korvel {
 
-bool ACMConverter::setTargetFormat(const CodecManager& codecs, const WaveFormat& format)
-{
+bool ACMConverter::setTargetFormat(const CodecManager& codecs, const WaveFormat& format) {
     format_ = format;
     auto codec = codecs.create(format);
     encoder_ = codec ? std::make_unique<BlockEncoder>(std::move(codec)) : nullptr;
@@ -14,17 +13,13 @@ bool ACMConverter::setTargetFormat(const CodecManager& codecs, const WaveFormat&
     return encoder_ != nullptr;
 }
 
-void ACMConverter::consumePcm(const int16_t* samples, size_t count, int rate)
-{
-    if (!encoder_ || !out_)
-        return;
-    if (!resampler_ || resampler_->inRate() != rate)
-        resampler_ = std::make_unique<Resampler>(rate, 8000, 5);
+void ACMConverter::consumePcm(const int16_t* samples, size_t count, int rate) {
+    if (!encoder_ || !out_) return;
+    if (!resampler_ || resampler_->inRate() != rate) resampler_ = std::make_unique<Resampler>(rate, 8000, 5);
     converted_.clear();
     resampler_->process(samples, count, converted_);
     if (suppress_ && *suppress_) {
-        if (!suppressor_)
-            suppressor_ = std::make_unique<NoiseSuppressor>();
+        if (!suppressor_) suppressor_ = std::make_unique<NoiseSuppressor>();
         cleaned_.clear();
         suppressor_->process(converted_.data(), converted_.size(), cleaned_);
         converted_.swap(cleaned_);
@@ -37,7 +32,8 @@ void ACMConverter::consumePcm(const int16_t* samples, size_t count, int rate)
     }
     if (format_.isPcm()) {
         if (!converted_.empty())
-            out_->deliver(reinterpret_cast<const uint8_t*>(converted_.data()), static_cast<int>(converted_.size() * 2));
+            out_->deliver(reinterpret_cast<const uint8_t*>(converted_.data()),
+                          static_cast<int>(converted_.size() * 2));
         return;
     }
     encoder_->push(converted_.data(), converted_.size(),

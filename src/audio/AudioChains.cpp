@@ -15,12 +15,14 @@ AudioChains::AudioChains(AudioSystem& system, CodecManager& codecs, Options& opt
     dsWaveIn_ = std::make_unique<AudioInput>(QStringLiteral("DSWaveIn"), DeviceKind::DirectSound, system_);
     for (int k = 0; k < 3; ++k) {
         const QString n = QString::number(k + 1);
-        waveOut_[k] = std::make_unique<AudioOutput>(QStringLiteral("WaveOut") + n, DeviceKind::Wave, system_, codecs_);
-        dsWaveOut_[k] =
-            std::make_unique<AudioOutput>(QStringLiteral("DSWaveOut") + n, DeviceKind::DirectSound, system_, codecs_);
+        waveOut_[k] =
+            std::make_unique<AudioOutput>(QStringLiteral("WaveOut") + n, DeviceKind::Wave, system_, codecs_);
+        dsWaveOut_[k] = std::make_unique<AudioOutput>(QStringLiteral("DSWaveOut") + n,
+                                                      DeviceKind::DirectSound, system_, codecs_);
     }
     waveOutA_ = std::make_unique<AudioOutput>(QStringLiteral("WaveOutA"), DeviceKind::Wave, system_, codecs_);
-    dsWaveOutA_ = std::make_unique<AudioOutput>(QStringLiteral("DSWaveOutA"), DeviceKind::DirectSound, system_, codecs_);
+    dsWaveOutA_ = std::make_unique<AudioOutput>(QStringLiteral("DSWaveOutA"), DeviceKind::DirectSound,
+                                                system_, codecs_);
     acm_.setOutput(&dspIn_);
     acm_.setNoiseSuppressionSource(&options_.CSuppressNoise);
     // Until the voice path installs its loaders, a chain reads like an empty receive buffer.
@@ -41,8 +43,7 @@ AudioChains::AudioChains(AudioSystem& system, CodecManager& codecs, Options& opt
         connect(out, &AudioOutput::Stopped, this, [this, out] { eventSoundStopped(out); });
 }
 
-AudioChains::~AudioChains()
-{
+AudioChains::~AudioChains() {
     // Device threads end before the stages they feed go away.
     waveIn_->Close();
     dsWaveIn_->Close();
@@ -54,8 +55,7 @@ AudioChains::~AudioChains()
     dsWaveOutA_->Close();
 }
 
-void AudioChains::OpenPlayback(int level)
-{
+void AudioChains::OpenPlayback(int level) {
     gOutputDirectSound = options_.RDirectX;
     gCaptureDirectSound = options_.CDSWaveIn;
     voice_.gChainOneStarted = false;
@@ -74,10 +74,8 @@ void AudioChains::OpenPlayback(int level)
 
     const bool ds = gOutputDirectSound;
     const bool convert = options_.CPCMConvert;
-    if (!convert && tryVariant(ds, false))
-        return;
-    if (tryVariant(ds, true))
-        return;
+    if (!convert && tryVariant(ds, false)) return;
+    if (tryVariant(ds, true)) return;
     if (ds) {
         messages_.Inform(MsgDirectX + QString::number(DecodedRate) + QStringLiteral("Hz"));
         RDirectXEnabled = false;
@@ -87,8 +85,7 @@ void AudioChains::OpenPlayback(int level)
     }
 }
 
-bool AudioChains::tryVariant(bool ds, bool decoder)
-{
+bool AudioChains::tryVariant(bool ds, bool decoder) {
     // (a) wiring
     for (int k = 0; k < 3; ++k) {
         AudioOutput* out = ds ? dsWaveOut_[k].get() : waveOut_[k].get();
@@ -103,16 +100,14 @@ bool AudioChains::tryVariant(bool ds, bool decoder)
     eventOut->setSource(&waveFile1_);
 
     // (b) formats
-    if (!acm_.setTargetFormat(codecs_, codecFormat))
-        return false;
+    if (!acm_.setTargetFormat(codecs_, codecFormat)) return false;
     for (auto& src : dspOut_)
         src.setFormat(codecFormat);
 
     // (c) decoders
     if (decoder) {
         for (auto& c : pcm_) {
-            if (!c.configure(codecs_, DecodedRate, 1, 16))
-                return false;
+            if (!c.configure(codecs_, DecodedRate, 1, 16)) return false;
         }
     }
 
@@ -120,8 +115,7 @@ bool AudioChains::tryVariant(bool ds, bool decoder)
     const int outSize = decoder ? 16000 / 20 : voice_.gCodecBytesPerSec / 20;
     for (int k = 0; k < 3; ++k) {
         AudioOutput* out = ds ? dsWaveOut_[k].get() : waveOut_[k].get();
-        if (!out->setBufferSize(outSize))
-            return false;
+        if (!out->setBufferSize(outSize)) return false;
     }
     AudioInput* capture = ds ? CaptureComponent() : waveIn_.get();
     int captureSize = 1024;
@@ -129,8 +123,7 @@ bool AudioChains::tryVariant(bool ds, bool decoder)
         const int b = (ds ? dsWaveOut_[0] : waveOut_[0])->bufferSize();
         captureSize = b > 0 ? (1024 / b) * b : 1024;
     }
-    if (!capture->setBufferSize(captureSize))
-        return false;
+    if (!capture->setBufferSize(captureSize)) return false;
 
     // Low-latency playback keeps the devices' own buffers small; taken when an output opens.
     for (int k = 0; k < 3; ++k) {
@@ -142,11 +135,9 @@ bool AudioChains::tryVariant(bool ds, bool decoder)
     eventOut->Close();
     for (int k = 0; k < 3; ++k) {
         AudioOutput* out = ds ? dsWaveOut_[k].get() : waveOut_[k].get();
-        if (!out->setDevice(options_.gPlay))
-            return false;
+        if (!out->setDevice(options_.gPlay)) return false;
     }
-    if (!eventOut->setDevice(options_.gPlay))
-        return false;
+    if (!eventOut->setDevice(options_.gPlay)) return false;
 
     // (f) chain 1 must accept the format: a start and an immediate stop.
     AudioOutput* first = ds ? dsWaveOut_[0].get() : waveOut_[0].get();
@@ -159,11 +150,9 @@ bool AudioChains::tryVariant(bool ds, bool decoder)
     return true;
 }
 
-bool AudioChains::startCapture(int rate)
-{
+bool AudioChains::startCapture(int rate) {
     AudioInput* capture = CaptureComponent();
-    if (!gCaptureDirectSound && !capture->setDevice(options_.gRecord))
-        return false;
+    if (!gCaptureDirectSound && !capture->setDevice(options_.gRecord)) return false;
     if (!capture->setNumBuffers(20) || !capture->setBitsPerSample(16) || !capture->setSampleRate(rate))
         return false;
     dspIn_.setLevelTap(&vox_);
@@ -177,8 +166,7 @@ bool AudioChains::startCapture(int rate)
     return true;
 }
 
-void AudioChains::StartAudio(int32_t level)
-{
+void AudioChains::StartAudio(int32_t level) {
     if (!CodecAvailable(level)) {
         messages_.Inform(MsgNoCodec);
         return;
@@ -191,28 +179,23 @@ void AudioChains::StartAudio(int32_t level)
         StopAudio();
         return;
     }
-    if (ports_)
-        ports_->ActivatePorts();
+    if (ports_) ports_->ActivatePorts();
     if (!startCapture(44100)) {
         AudioInput* capture = CaptureComponent();
         QString why;
-        if (!capture->setSampleRate(8000) || !capture->Start(&why))
-            messages_.Inform(MsgNoCapture);
+        if (!capture->setSampleRate(8000) || !capture->Start(&why)) messages_.Inform(MsgNoCapture);
     }
 }
 
-void AudioChains::StopAudio()
-{
+void AudioChains::StopAudio() {
     ++stops_;
     CaptureComponent()->Close();
     for (int k = 1; k <= 3; ++k)
         ChainOutput(k)->Close();
-    if (ports_)
-        ports_->DeactivatePorts();
+    if (ports_) ports_->DeactivatePorts();
 }
 
-void AudioChains::ApplyMicrophoneBoost()
-{
+void AudioChains::ApplyMicrophoneBoost() {
     const int v = options_.WVolume1;
     AudioInput* capture = CaptureComponent();
     if (v <= 0) {
@@ -226,29 +209,24 @@ void AudioChains::ApplyMicrophoneBoost()
     capture->setTarget(&volume1_);
 }
 
-void AudioChains::ApplyCaptureTweak()
-{
+void AudioChains::ApplyCaptureTweak() {
     // No NT-family distinction here: the pause follows the option.
     system_.tuning().capturePause = options_.CTweak1;
     system_.tuning().raisePriority = true;
 }
 
-void AudioChains::PlayEventSound(const QString& fileName)
-{
+void AudioChains::PlayEventSound(const QString& fileName) {
     AudioOutput* out = gOutputDirectSound ? dsWaveOutA_.get() : waveOutA_.get();
-    if (out->isPlaying() || !out->source())
-        return;
+    if (out->isPlaying() || !out->source()) return;
     waveFile1_.setFileName(fileName);
-    if (!waveFile1_.Open())
-        return;
+    if (!waveFile1_.Open()) return;
     if (!out->Open() || !out->Start()) {
         out->Close();
         waveFile1_.Close();
     }
 }
 
-void AudioChains::eventSoundStopped(AudioOutput* out)
-{
+void AudioChains::eventSoundStopped(AudioOutput* out) {
     out->Close();
     waveFile1_.Close();
     emit EventSoundFinished();

@@ -40,8 +40,8 @@ public:
     static inline const QString MsgNoAcm = QStringLiteral("Unable to activate the ACM of Windows.");
     static inline const QString MsgDirectX = QStringLiteral("Unable to play sound on DirectX using ");
     static inline const QString MsgWave = QStringLiteral("Unable to play sound on the wave device using ");
-    static inline const QString MsgNoCodec =
-        QStringLiteral("The audio codec selected by the server within options is not installed on your computer.");
+    static inline const QString MsgNoCodec = QStringLiteral(
+        "The audio codec selected by the server within options is not installed on your computer.");
     static inline const QString MsgNoCapture = QStringLiteral(
         "The audio recording cannot be enabled.  Please make sure your sound card is capable of full duplex "
         "operation and update your sound drivers if required for full duplex operation.");

@@ -24,8 +24,7 @@ public:
     // place they give the codec's own loss concealment. `last` is the last block received
     // (null when none was), `repeat` counts the lost blocks in a row, 1 for the first. A codec
     // without concealment of its own plays silence.
-    virtual void concealBlock(const uint8_t* last, int repeat, uint8_t* out)
-    {
+    virtual void concealBlock(const uint8_t* last, int repeat, uint8_t* out) {
         (void)last;
         (void)repeat;
         std::memset(out, 0, static_cast<size_t>(blockBytes()));

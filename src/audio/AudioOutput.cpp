@@ -4,13 +4,9 @@
 
 namespace korvel {
 
-AudioOutput::AudioOutput(const QString& name, DeviceKind kind, AudioSystem& system, const CodecManager& codecs,
-                         QObject* parent)
-    : QObject(parent)
-    , kind_(kind)
-    , system_(system)
-    , codecs_(codecs)
-{
+AudioOutput::AudioOutput(const QString& name, DeviceKind kind, AudioSystem& system,
+                         const CodecManager& codecs, QObject* parent)
+    : QObject(parent), kind_(kind), system_(system), codecs_(codecs) {
     setObjectName(name);
     retry_.setSingleShot(true);
     retry_.setTimerType(Qt::PreciseTimer);
@@ -18,47 +14,35 @@ AudioOutput::AudioOutput(const QString& name, DeviceKind kind, AudioSystem& syst
     connect(&retry_, &QTimer::timeout, this, &AudioOutput::refill);
 }
 
-AudioOutput::~AudioOutput()
-{
-    if (stream_)
-        stream_->close();
+AudioOutput::~AudioOutput() {
+    if (stream_) stream_->close();
 }
 
-bool AudioOutput::setBufferSize(int bytes)
-{
-    if (isOpen())
-        return false;
+bool AudioOutput::setBufferSize(int bytes) {
+    if (isOpen()) return false;
     bufferSize_ = bytes;
     return true;
 }
 
-bool AudioOutput::setNumBuffers(int n)
-{
-    if (isOpen() || n < 1)
-        return false;
+bool AudioOutput::setNumBuffers(int n) {
+    if (isOpen() || n < 1) return false;
     numBuffers_ = n;
     return true;
 }
 
-bool AudioOutput::setDevice(int device)
-{
-    if (isOpen())
-        return false;
+bool AudioOutput::setDevice(int device) {
+    if (isOpen()) return false;
     device_ = device;
     return true;
 }
 
-bool AudioOutput::Open(QString* error)
-{
-    if (isOpen())
-        return true;
+bool AudioOutput::Open(QString* error) {
+    if (isOpen()) return true;
     auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
+        if (error) *error = why;
         return false;
     };
-    if (!source_)
-        return fail(QStringLiteral("no source"));
+    if (!source_) return fail(QStringLiteral("no source"));
     const WaveFormat format = source_->deliveredFormat();
     StreamParams params;
     params.name = objectName();
@@ -76,8 +60,7 @@ bool AudioOutput::Open(QString* error)
         if (kind_ == DeviceKind::DirectSound)
             return fail(QStringLiteral("format not supported by the device"));
         auto codec = codecs_.create(format);
-        if (!codec)
-            return fail(QStringLiteral("no codec for the format"));
+        if (!codec) return fail(QStringLiteral("no codec for the format"));
         samplesPerBlock = static_cast<size_t>(codec->samplesPerBlock());
         decoder_ = std::make_unique<BlockDecoder>(std::move(codec));
         params.rate = 8000;
@@ -85,9 +68,9 @@ bool AudioOutput::Open(QString* error)
     }
     effective_ = std::max(bufferSize_, 32) / block * block;
     effective_ = std::max(effective_, block);
-    const size_t slotSamples = format.isPcm()
-        ? static_cast<size_t>(effective_) / 2
-        : (static_cast<size_t>(effective_) / static_cast<size_t>(block) + 1) * samplesPerBlock;
+    const size_t slotSamples =
+        format.isPcm() ? static_cast<size_t>(effective_) / 2
+                       : (static_cast<size_t>(effective_) / static_cast<size_t>(block) + 1) * samplesPerBlock;
     params.bufferBytes = static_cast<int>(slotSamples * 2);
     buffer_.assign(static_cast<size_t>(effective_), 0);
     pcm_.reserve(slotSamples + samplesPerBlock);
@@ -96,16 +79,14 @@ bool AudioOutput::Open(QString* error)
     connect(stream.get(), &OutputStream::slotDone, this, &AudioOutput::onSlotDone, Qt::QueuedConnection);
     connect(stream.get(), &OutputStream::drained, this, &AudioOutput::onDrained, Qt::QueuedConnection);
     QString why;
-    if (!stream->open(params, slotSamples, &why))
-        return fail(why);
+    if (!stream->open(params, slotSamples, &why)) return fail(why);
     stream_ = std::move(stream);
     state_ = State::Stopped;
     inFlight_ = 0;
     return true;
 }
 
-AudioOutput::Fill AudioOutput::fillOne()
-{
+AudioOutput::Fill AudioOutput::fillOne() {
     int filled = 0;
     bool more = false;
     source_->LoadBuffer(buffer_.data(), effective_, filled, more);
@@ -115,8 +96,7 @@ AudioOutput::Fill AudioOutput::fillOne()
         return Fill::Wait;
     }
     more_ = more && filled > 0;
-    if (filled == 0)
-        return Fill::Last;
+    if (filled == 0) return Fill::Last;
     pcm_.clear();
     const int16_t* samples = nullptr;
     size_t count = 0;
@@ -135,12 +115,9 @@ AudioOutput::Fill AudioOutput::fillOne()
     return more_ ? Fill::Nothing : Fill::Last;
 }
 
-bool AudioOutput::Start(QString* error)
-{
-    if (isPlaying())
-        return true;
-    if (!Open(error))
-        return false;
+bool AudioOutput::Start(QString* error) {
+    if (isPlaying()) return true;
+    if (!Open(error)) return false;
     ++epoch_;
     inFlight_ = 0;
     more_ = true;
@@ -148,44 +125,39 @@ bool AudioOutput::Start(QString* error)
     // A fill can complete no block of an encoded stream; keep the number of pulls bounded.
     // After a Stop the device thread may still be writing one buffer: a pull with no free slot
     // to take it would lose what it pulled.
-    for (int pulls = 0; pulls < 4 * numBuffers_ && inFlight_ < numBuffers_ && stream_->freeSlots() > 0; ++pulls) {
+    for (int pulls = 0; pulls < 4 * numBuffers_ && inFlight_ < numBuffers_ && stream_->freeSlots() > 0;
+         ++pulls) {
         int before = inFlight_;
         const Fill f = fillOne();
         if (first && f == Fill::Last && inFlight_ == before && !more_) {
             // The first fill gave nothing at all: the start fails and the output is closed.
             if (before == 0) {
                 Close();
-                if (error)
-                    *error = QStringLiteral("nothing to play");
+                if (error) *error = QStringLiteral("nothing to play");
                 return false;
             }
         }
         first = false;
-        if (f == Fill::Wait)
-            retry_.start();
-        if (f == Fill::Last || f == Fill::Wait)
-            break;
+        if (f == Fill::Wait) retry_.start();
+        if (f == Fill::Last || f == Fill::Wait) break;
     }
     state_ = State::Playing;
     emit Started();
-    if (state_ == State::Playing && !more_)
-        beginDrain();
+    if (state_ == State::Playing && !more_) beginDrain();
     return true;
 }
 
-void AudioOutput::beginDrain()
-{
+void AudioOutput::beginDrain() {
     retry_.stop();
     state_ = State::Draining;
     stream_->finish(epoch_);
 }
 
-void AudioOutput::refill()
-{
-    for (int pulls = 0; pulls < 16 && more_ && state_ == State::Playing && stream_->freeSlots() > 0; ++pulls) {
+void AudioOutput::refill() {
+    for (int pulls = 0; pulls < 16 && more_ && state_ == State::Playing && stream_->freeSlots() > 0;
+         ++pulls) {
         const Fill f = fillOne();
-        if (f == Fill::Submitted)
-            return;
+        if (f == Fill::Submitted) return;
         if (f == Fill::Wait) {
             retry_.start();
             return;
@@ -197,42 +169,31 @@ void AudioOutput::refill()
         QTimer::singleShot(0, this, &AudioOutput::refill); // every pull completed no block yet
 }
 
-void AudioOutput::onSlotDone()
-{
-    if (!stream_)
-        return;
-    if (inFlight_ > 0)
-        --inFlight_;
-    if (state_ == State::Playing)
-        refill();
+void AudioOutput::onSlotDone() {
+    if (!stream_) return;
+    if (inFlight_ > 0) --inFlight_;
+    if (state_ == State::Playing) refill();
 }
 
-void AudioOutput::onDrained(quint64 epoch)
-{
-    if (epoch != epoch_ || state_ != State::Draining)
-        return;
+void AudioOutput::onDrained(quint64 epoch) {
+    if (epoch != epoch_ || state_ != State::Draining) return;
     state_ = State::Stopped;
     emit Stopped();
 }
 
-void AudioOutput::Stop()
-{
-    if (!isPlaying())
-        return;
+void AudioOutput::Stop() {
+    if (!isPlaying()) return;
     ++epoch_;
     retry_.stop();
     stream_->discard();
     inFlight_ = 0;
-    if (decoder_)
-        decoder_->reset();
+    if (decoder_) decoder_->reset();
     state_ = State::Stopped;
     emit Stopped();
 }
 
-void AudioOutput::Close()
-{
-    if (!isOpen())
-        return;
+void AudioOutput::Close() {
+    if (!isOpen()) return;
     ++epoch_;
     retry_.stop();
     stream_->close();

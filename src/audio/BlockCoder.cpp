@@ -3,14 +3,12 @@
 namespace korvel {
 
 BlockEncoder::BlockEncoder(std::unique_ptr<AudioCodec> codec)
-    : codec_(std::move(codec))
-    , block_(static_cast<size_t>(codec_->blockBytes()))
-{
+    : codec_(std::move(codec)), block_(static_cast<size_t>(codec_->blockBytes())) {
     pending_.reserve(static_cast<size_t>(codec_->samplesPerBlock()));
 }
 
-void BlockEncoder::push(const int16_t* pcm, size_t samples, const std::function<void(const uint8_t*, int)>& onBlock)
-{
+void BlockEncoder::push(const int16_t* pcm, size_t samples,
+                        const std::function<void(const uint8_t*, int)>& onBlock) {
     const size_t per = static_cast<size_t>(codec_->samplesPerBlock());
     size_t i = 0;
     while (i < samples) {
@@ -32,14 +30,11 @@ void BlockEncoder::push(const int16_t* pcm, size_t samples, const std::function<
 }
 
 BlockDecoder::BlockDecoder(std::unique_ptr<AudioCodec> codec)
-    : codec_(std::move(codec))
-    , block_(static_cast<size_t>(codec_->samplesPerBlock()))
-{
+    : codec_(std::move(codec)), block_(static_cast<size_t>(codec_->samplesPerBlock())) {
     pending_.reserve(static_cast<size_t>(codec_->blockBytes()));
 }
 
-void BlockDecoder::push(const uint8_t* bytes, size_t n, std::vector<int16_t>& out)
-{
+void BlockDecoder::push(const uint8_t* bytes, size_t n, std::vector<int16_t>& out) {
     const size_t per = static_cast<size_t>(codec_->blockBytes());
     size_t i = 0;
     while (i < n) {
@@ -51,14 +46,11 @@ void BlockDecoder::push(const uint8_t* bytes, size_t n, std::vector<int16_t>& ou
             const size_t take = std::min(per - pending_.size(), n - i);
             pending_.insert(pending_.end(), bytes + i, bytes + i + take);
             i += take;
-            if (pending_.size() < per)
-                break;
+            if (pending_.size() < per) break;
             block = pending_.data();
         }
-        if (codec_->decodeBlock(block, block_.data()))
-            out.insert(out.end(), block_.begin(), block_.end());
-        if (block == pending_.data())
-            pending_.clear();
+        if (codec_->decodeBlock(block, block_.data())) out.insert(out.end(), block_.begin(), block_.end());
+        if (block == pending_.data()) pending_.clear();
     }
 }
 

@@ -33,37 +33,35 @@ std::unique_ptr<AudioCodec> CodecProvider::create(const WaveFormat& format) cons
     return nullptr;
 }
 
-uint16_t CodecManager::tagForLevel(int level)
-{
+uint16_t CodecManager::tagForLevel(int level) {
     switch (level) {
-    case 1: return WaveFormat::TagOpusLow;
-    case 2: return WaveFormat::TagOpusMedium;
-    case 3: return WaveFormat::TagGsm610;
-    default: return 0;
+    case 1:
+        return WaveFormat::TagOpusLow;
+    case 2:
+        return WaveFormat::TagOpusMedium;
+    case 3:
+        return WaveFormat::TagGsm610;
+    default:
+        return 0;
     }
 }
 
-bool CodecManager::CodecAvailable(int level) const
-{
+bool CodecManager::CodecAvailable(int level) const {
     const uint16_t tag = tagForLevel(level);
     return tag != 0 && usable() && !enumerateFormats(tag).isEmpty();
 }
 
-std::optional<WaveFormat> CodecManager::suggest(const WaveFormat& source, uint16_t tag) const
-{
+std::optional<WaveFormat> CodecManager::suggest(const WaveFormat& source, uint16_t tag) const {
     if (!usable() || !provider_->suggests() || !source.isPcm()) return std::nullopt;
     for (const WaveFormat& f : enumerateFormats(tag)) {
-        if (f.channels == source.channels && f.samplesPerSec == source.samplesPerSec)
-            return f;
+        if (f.channels == source.channels && f.samplesPerSec == source.samplesPerSec) return f;
     }
     return std::nullopt;
 }
 
-std::unique_ptr<AudioCodec> CodecManager::create(const WaveFormat& format) const
-{
+std::unique_ptr<AudioCodec> CodecManager::create(const WaveFormat& format) const {
     // The reference PCM needs no codec of the machine's: it is the samples themselves.
-    if (format == WaveFormat::referencePcm())
-        return std::make_unique<PcmCodec>();
+    if (format == WaveFormat::referencePcm()) return std::make_unique<PcmCodec>();
     return provider_->create(format);
 }
 

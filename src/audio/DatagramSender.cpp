@@ -13,14 +13,17 @@ bool UdpDatagramPort::activate(const QHostAddress& local) {
     return true;
 }
 
-void UdpDatagramPort::deactivate() { socket_.reset(); }
+void UdpDatagramPort::deactivate() {
+    socket_.reset();
+}
 
 bool UdpDatagramPort::SendDatagram(const QByteArray& bytes) {
     if (!socket_) return true;
     return socket_->writeDatagram(bytes, remoteHost_, remotePort_) == bytes.size();
 }
 
-DatagramSender::DatagramSender(IDatagramPort& port, std::function<void()> pump) : port_(port), pump_(std::move(pump)) {}
+DatagramSender::DatagramSender(IDatagramPort& port, std::function<void()> pump)
+    : port_(port), pump_(std::move(pump)) {}
 
 void DatagramSender::send(const QByteArray& bytes) {
     // Events run between attempts: the link may drop, and a new one open the port again aimed
@@ -35,10 +38,20 @@ void DatagramSender::send(const QByteArray& bytes) {
     // Dropped; the end marker's count still includes it, so the server counts it as lost.
 }
 
-void DatagramSender::SendVoiceDatagram(const QByteArray& bytes) { send(bytes); }
-void DatagramSender::SendBeginMarker() { send(BuildBeginMarker()); }
-void DatagramSender::SendEndMarker(int32_t count) { send(BuildEndMarker(count)); }
-void DatagramSender::SendTalkTargetOn(int32_t user, int32_t channel) { send(BuildTalkTargetOn(user, channel)); }
-void DatagramSender::SendTalkTargetOff(int32_t user, int32_t channel) { send(BuildTalkTargetOff(user, channel)); }
+void DatagramSender::SendVoiceDatagram(const QByteArray& bytes) {
+    send(bytes);
+}
+void DatagramSender::SendBeginMarker() {
+    send(BuildBeginMarker());
+}
+void DatagramSender::SendEndMarker(int32_t count) {
+    send(BuildEndMarker(count));
+}
+void DatagramSender::SendTalkTargetOn(int32_t user, int32_t channel) {
+    send(BuildTalkTargetOn(user, channel));
+}
+void DatagramSender::SendTalkTargetOff(int32_t user, int32_t channel) {
+    send(BuildTalkTargetOff(user, channel));
+}
 
 } // namespace korvel

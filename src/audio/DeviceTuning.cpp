@@ -6,8 +6,7 @@
 
 namespace korvel {
 
-void DeviceTuning::raiseCurrentThread()
-{
+void DeviceTuning::raiseCurrentThread() {
     // Linux keeps a nice value per thread; without CAP_SYS_NICE or an rlimit this fails quietly.
     const auto tid = static_cast<id_t>(syscall(SYS_gettid));
     const int now = getpriority(PRIO_PROCESS, tid);

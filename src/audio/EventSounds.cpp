@@ -8,9 +8,9 @@ namespace korvel {
 
 QString LocateSound(const QString& fileName) {
     const QString program = QCoreApplication::applicationDirPath();
-    const QStringList folders = {program,
-                                 program.isEmpty() ? QString() : program + QStringLiteral("/../" KORVEL_DATADIR),
-                                 QDir::currentPath()};
+    const QStringList folders = {
+        program, program.isEmpty() ? QString() : program + QStringLiteral("/../" KORVEL_DATADIR),
+        QDir::currentPath()};
     for (const QString& folder : folders) {
         if (folder.isEmpty()) continue;
         const QFileInfo file(QDir(folder), fileName);

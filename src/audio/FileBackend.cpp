@@ -11,15 +11,12 @@
 
 namespace korvel {
 
-std::optional<FileBackendConfig> FileBackendConfig::parse(const QString& setting)
-{
-    if (!setting.startsWith(QLatin1String("file:")))
-        return std::nullopt;
+std::optional<FileBackendConfig> FileBackendConfig::parse(const QString& setting) {
+    if (!setting.startsWith(QLatin1String("file:"))) return std::nullopt;
     const QStringList parts = setting.mid(5).split(QLatin1Char(','));
     FileBackendConfig c;
     c.dir = parts.value(0);
-    if (c.dir.isEmpty())
-        return std::nullopt;
+    if (c.dir.isEmpty()) return std::nullopt;
     for (int i = 1; i < parts.size(); ++i) {
         const QString& p = parts[i];
         if (p == QLatin1String("fast"))
@@ -47,13 +44,12 @@ class Pacer {
 public:
     void reset() { started_ = false; }
     // How far the clock has got past the start of the next buffer, for a thread that woke late.
-    Clock::duration lateness() const
-    {
+    Clock::duration lateness() const {
         const auto late = Clock::now() - due_;
-        return started_ && late > Clock::duration::zero() && late <= kCatchUp ? late : Clock::duration::zero();
+        return started_ && late > Clock::duration::zero() && late <= kCatchUp ? late
+                                                                              : Clock::duration::zero();
     }
-    void advance(size_t frames, int rate)
-    {
+    void advance(size_t frames, int rate) {
         const auto now = Clock::now();
         if (!started_ || now > due_ + kCatchUp) {
             // A stream that was idle does not rush to catch up.
@@ -76,14 +72,12 @@ public:
         : path_(std::move(path)), paced_(paced), timeline_(std::move(timeline)), at_(at) {}
     ~FileSink() override { close(); }
 
-    bool open(const StreamParams& p, QString* error) override
-    {
+    bool open(const StreamParams& p, QString* error) override {
         format_ = WaveFormat::pcm(static_cast<uint32_t>(p.rate), static_cast<uint16_t>(p.channels));
         pacer_.reset();
         resuming_ = true;
         bytes_ = 0;
-        if (path_.isEmpty())
-            return true; // writes go nowhere, in real time
+        if (path_.isEmpty()) return true; // writes go nowhere, in real time
         qint64 resumeFrames = -1;
         if (timeline_) {
             QMutexLocker lock(&timeline_->mutex);
@@ -93,8 +87,7 @@ public:
         file_.setFileName(path_);
         const bool resume = resumeFrames >= 0 && file_.exists();
         if (!file_.open(resume ? QIODevice::ReadWrite : QIODevice::WriteOnly | QIODevice::Truncate)) {
-            if (error)
-                *error = file_.errorString();
+            if (error) *error = file_.errorString();
             return false;
         }
         if (resume) {
@@ -105,7 +98,8 @@ public:
         }
         if (timeline_ && p.channels == 1) {
             // The time the output was closed (or the run ran before it first opened) is silence.
-            const qint64 gap = timeline_->framesDue(p.rate, at_.value_or(std::chrono::steady_clock::now())) - bytes_ / 2;
+            const qint64 gap =
+                timeline_->framesDue(p.rate, at_.value_or(std::chrono::steady_clock::now())) - bytes_ / 2;
             if (gap > 0) {
                 const QByteArray zeros(static_cast<qsizetype>(gap * 2), '\0');
                 file_.write(zeros);
@@ -117,47 +111,41 @@ public:
         }
         return true;
     }
-    bool write(const int16_t* samples, size_t count) override
-    {
+    bool write(const int16_t* samples, size_t count) override {
         if (timeline_ && format_.channels == 1 && file_.isOpen()) {
             // An output that stood stopped but open wrote nothing meanwhile. While it plays, a
             // device thread that wakes late is no pause: the device plays what it was given and
             // pacing catches up, so only a lag the pacer gives up on is silence.
             const int rate = static_cast<int>(format_.samplesPerSec);
             const qint64 gap = timeline_->framesDue(rate, std::chrono::steady_clock::now()) - bytes_ / 2;
-            const qint64 tolerated = resuming_ ? 0
-                : std::chrono::duration_cast<std::chrono::milliseconds>(kCatchUp).count() * rate / 1000;
+            const qint64 tolerated =
+                resuming_
+                    ? 0
+                    : std::chrono::duration_cast<std::chrono::milliseconds>(kCatchUp).count() * rate / 1000;
             resuming_ = false;
             if (gap > tolerated) {
                 const QByteArray zeros(static_cast<qsizetype>(gap * 2), '\0');
-                if (file_.write(zeros) != zeros.size())
-                    return false;
+                if (file_.write(zeros) != zeros.size()) return false;
                 bytes_ += zeros.size();
             }
         }
         const qint64 n = static_cast<qint64>(count * sizeof(int16_t));
-        if (file_.isOpen() && file_.write(reinterpret_cast<const char*>(samples), n) != n)
-            return false;
+        if (file_.isOpen() && file_.write(reinterpret_cast<const char*>(samples), n) != n) return false;
         bytes_ += n;
-        if (paced_)
-            pacer_.advance(count / format_.channels, static_cast<int>(format_.samplesPerSec));
+        if (paced_) pacer_.advance(count / format_.channels, static_cast<int>(format_.samplesPerSec));
         return true;
     }
-    void drain() override
-    {
+    void drain() override {
         file_.flush();
         resuming_ = true;
         pacer_.reset();
     }
-    void discard() override
-    {
+    void discard() override {
         resuming_ = true;
         pacer_.reset();
     }
-    void close() override
-    {
-        if (!file_.isOpen())
-            return;
+    void close() override {
+        if (!file_.isOpen()) return;
         file_.seek(0);
         file_.write(WavIo::header(format_, static_cast<uint32_t>(bytes_)));
         file_.close();
@@ -183,19 +171,18 @@ class FileSource final : public PcmSource {
 public:
     FileSource(const FileBackendConfig& c) : config_(c) {}
 
-    bool open(const StreamParams& p, QString* error) override
-    {
+    bool open(const StreamParams& p, QString* error) override {
         if (config_.refusedRates.contains(p.rate) || p.rate <= 0 || p.channels != 1) {
-            if (error)
-                *error = QStringLiteral("rate not supported");
+            if (error) *error = QStringLiteral("rate not supported");
             return false;
         }
         rate_ = p.rate;
         samples_.clear();
         position_ = 0;
         pacer_.reset();
-        const QString path = config_.captureFile.isEmpty() ? QDir(config_.dir).filePath(QStringLiteral("capture.wav"))
-                                                           : config_.captureFile;
+        const QString path = config_.captureFile.isEmpty()
+                                 ? QDir(config_.dir).filePath(QStringLiteral("capture.wav"))
+                                 : config_.captureFile;
         if (const auto file = WavIo::readPcmFile(path)) {
             const auto& [format, data] = *file;
             // Mix down to mono, then bring to the rate the capture asked for.
@@ -213,27 +200,24 @@ public:
         }
         return true;
     }
-    bool read(int16_t* out, size_t count) override
-    {
+    bool read(int16_t* out, size_t count) override {
         if (config_.gate && !config_.gate->open.load()) {
             std::fill(out, out + count, int16_t(0));
-            if (config_.paced)
-                pacer_.advance(count, rate_);
+            if (config_.paced) pacer_.advance(count, rate_);
             return true;
         }
         if (config_.gate && position_ == 0 && config_.gate->startedEpochMs.load() == 0) {
             // The first sample is recorded from the start of this buffer's time on the device
             // clock, which a thread that woke late has already passed.
-            const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(pacer_.lateness()).count();
+            const auto late =
+                std::chrono::duration_cast<std::chrono::milliseconds>(pacer_.lateness()).count();
             config_.gate->startedEpochMs.store(QDateTime::currentMSecsSinceEpoch() - late);
         }
         const size_t have = position_ < samples_.size() ? std::min(count, samples_.size() - position_) : 0;
-        if (have)
-            std::copy_n(samples_.data() + position_, have, out);
+        if (have) std::copy_n(samples_.data() + position_, have, out);
         std::fill(out + have, out + count, int16_t(0));
         position_ += have;
-        if (config_.paced)
-            pacer_.advance(count, rate_);
+        if (config_.paced) pacer_.advance(count, rate_);
         return true;
     }
     void close() override {}
@@ -248,28 +232,27 @@ private:
 
 } // namespace
 
-QStringList FileBackend::outputDevices() { return {QStringLiteral("File output")}; }
-QStringList FileBackend::inputDevices() { return {QStringLiteral("File input")}; }
+QStringList FileBackend::outputDevices() {
+    return {QStringLiteral("File output")};
+}
+QStringList FileBackend::inputDevices() {
+    return {QStringLiteral("File input")};
+}
 
 FileTimeline::FileTimeline() : originEpochMs(QDateTime::currentMSecsSinceEpoch()) {}
 
-qint64 FileTimeline::framesDue(int rate, std::chrono::steady_clock::time_point at) const
-{
+qint64 FileTimeline::framesDue(int rate, std::chrono::steady_clock::time_point at) const {
     const auto elapsed = at - origin;
     return std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() * rate / 1000000;
 }
 
 FileBackend::FileBackend(FileBackendConfig config, std::shared_ptr<FileTimeline> timeline)
-    : config_(std::move(config)), timeline_(std::move(timeline))
-{
-    if (config_.timeline && !timeline_)
-        timeline_ = std::make_shared<FileTimeline>();
+    : config_(std::move(config)), timeline_(std::move(timeline)) {
+    if (config_.timeline && !timeline_) timeline_ = std::make_shared<FileTimeline>();
 }
 
-void FileBackend::padTimeline(const QStringList& fileNames, int rate)
-{
-    if (config_.dir.isEmpty())
-        return;
+void FileBackend::padTimeline(const QStringList& fileNames, int rate) {
+    if (config_.dir.isEmpty()) return;
     // One end for every file, however long the padding itself takes.
     const auto end = std::chrono::steady_clock::now();
     for (const QString& name : fileNames) {
@@ -282,29 +265,33 @@ void FileBackend::padTimeline(const QStringList& fileNames, int rate)
             p.rate = timeline_->rates.value(path, rate);
         }
         p.channels = 1;
-        if (sink.open(p, nullptr))
-            sink.close();
+        if (sink.open(p, nullptr)) sink.close();
     }
 }
 
-std::unique_ptr<PcmSink> FileBackend::makeSink(int)
-{
+std::unique_ptr<PcmSink> FileBackend::makeSink(int) {
     // The stream's name is known only at open; the sink asks for it then.
     class NamedSink final : public PcmSink {
     public:
         NamedSink(const FileBackendConfig& c, std::shared_ptr<FileTimeline> timeline)
             : config_(c), timeline_(std::move(timeline)) {}
-        bool open(const StreamParams& p, QString* error) override
-        {
+        bool open(const StreamParams& p, QString* error) override {
             const QString name = config_.names.value(p.name, p.name);
-            const QString path = config_.dir.isEmpty() ? QString() : QDir(config_.dir).filePath(name + QStringLiteral(".wav"));
+            const QString path =
+                config_.dir.isEmpty() ? QString() : QDir(config_.dir).filePath(name + QStringLiteral(".wav"));
             inner_ = std::make_unique<FileSink>(path, config_.paced, timeline_);
             return inner_->open(p, error);
         }
         bool write(const int16_t* s, size_t n) override { return inner_ && inner_->write(s, n); }
-        void drain() override { if (inner_) inner_->drain(); }
-        void discard() override { if (inner_) inner_->discard(); }
-        void close() override { if (inner_) inner_->close(); }
+        void drain() override {
+            if (inner_) inner_->drain();
+        }
+        void discard() override {
+            if (inner_) inner_->discard();
+        }
+        void close() override {
+            if (inner_) inner_->close();
+        }
 
     private:
         const FileBackendConfig& config_;
@@ -314,6 +301,8 @@ std::unique_ptr<PcmSink> FileBackend::makeSink(int)
     return std::make_unique<NamedSink>(config_, timeline_);
 }
 
-std::unique_ptr<PcmSource> FileBackend::makeSource(int) { return std::make_unique<FileSource>(config_); }
+std::unique_ptr<PcmSource> FileBackend::makeSource(int) {
+    return std::make_unique<FileSource>(config_);
+}
 
 } // namespace korvel

@@ -16,9 +16,9 @@
 #include "audio/AudioBackend.h"
 
 #include <QHash>
-#include <atomic>
 #include <QList>
 #include <QMutex>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -39,7 +39,7 @@ struct FileBackendConfig {
     bool paced = true;
     QList<int> refusedRates;
     bool timeline = false;
-    QHash<QString, QString> names; // output name -> file name without ".wav"
+    QHash<QString, QString> names;     // output name -> file name without ".wav"
     std::shared_ptr<CaptureGate> gate; // none: the file plays from the capture's open
 
     // "file:DIR[,fast][,timeline][,refuse=RATE]...[,capture=PATH]" (the KORVEL_AUDIO syntax).

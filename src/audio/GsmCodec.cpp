@@ -10,8 +10,7 @@
 namespace korvel {
 
 namespace {
-gsm_state* makeWav49()
-{
+gsm_state* makeWav49() {
     gsm g = gsm_create();
     if (g) {
         int one = 1;
@@ -21,22 +20,14 @@ gsm_state* makeWav49()
 }
 } // namespace
 
-GsmCodec::GsmCodec()
-    : encoder_(makeWav49())
-    , decoder_(makeWav49())
-{
+GsmCodec::GsmCodec() : encoder_(makeWav49()), decoder_(makeWav49()) {}
+
+GsmCodec::~GsmCodec() {
+    if (encoder_) gsm_destroy(encoder_);
+    if (decoder_) gsm_destroy(decoder_);
 }
 
-GsmCodec::~GsmCodec()
-{
-    if (encoder_)
-        gsm_destroy(encoder_);
-    if (decoder_)
-        gsm_destroy(decoder_);
-}
-
-WaveFormat GsmCodec::waveFormat()
-{
+WaveFormat GsmCodec::waveFormat() {
     WaveFormat f;
     f.formatTag = WaveFormat::TagGsm610;
     f.channels = 1;
@@ -52,10 +43,8 @@ WaveFormat GsmCodec::waveFormat()
 // In WAV #49 mode libgsm packs the frames of a pair across a shared middle byte: it writes the
 // first frame as 33 bytes at 0 and the second over them from 32 on, and reads the second from 33.
 // The handle remembers which half comes next, so the two calls of a block must alternate.
-bool GsmCodec::encodeBlock(const int16_t* pcm, uint8_t* out)
-{
-    if (!encoder_)
-        return false;
+bool GsmCodec::encodeBlock(const int16_t* pcm, uint8_t* out) {
+    if (!encoder_) return false;
     gsm_signal frame[160];
     std::memcpy(frame, pcm, sizeof frame);
     gsm_encode(encoder_, frame, out);
@@ -64,26 +53,23 @@ bool GsmCodec::encodeBlock(const int16_t* pcm, uint8_t* out)
     return true;
 }
 
-bool GsmCodec::isStandIn(const uint8_t* block)
-{
+bool GsmCodec::isStandIn(const uint8_t* block) {
     return std::all_of(block, block + BlockBytes, [](uint8_t b) { return b == 0xFF; });
 }
 
-void GsmCodec::writeSilentStandIn(uint8_t* out)
-{
+void GsmCodec::writeSilentStandIn(uint8_t* out) {
     // Every lag 127 as in the stand-in; the last byte (pulses of the last sub-frame) tells them
     // apart.
     std::memset(out, 0xFF, BlockBytes - 1);
     out[BlockBytes - 1] = 0;
 }
 
-bool GsmCodec::isSilentStandIn(const uint8_t* block)
-{
-    return block[BlockBytes - 1] == 0 && std::all_of(block, block + BlockBytes - 1, [](uint8_t b) { return b == 0xFF; });
+bool GsmCodec::isSilentStandIn(const uint8_t* block) {
+    return block[BlockBytes - 1] == 0 &&
+           std::all_of(block, block + BlockBytes - 1, [](uint8_t b) { return b == 0xFF; });
 }
 
-bool GsmCodec::isSilentBlock(const uint8_t* block)
-{
+bool GsmCodec::isSilentBlock(const uint8_t* block) {
     // The block is one little-endian bit stream of two 260-bit frames. Each frame has 36 bits
     // of reflection coefficients, then four 56-bit sub-frames: lag (7 bits), gain (2), grid
     // (2), block amplitude (6), then the pulses.
@@ -96,17 +82,14 @@ bool GsmCodec::isSilentBlock(const uint8_t* block)
     for (int frame = 0; frame < 2; ++frame) {
         for (int sub = 0; sub < 4; ++sub) {
             const int at = frame * 260 + 36 + sub * 56;
-            if (field(at + 7, 2) != 0 || field(at + 11, 6) > 1)
-                return false;
+            if (field(at + 7, 2) != 0 || field(at + 11, 6) > 1) return false;
         }
     }
     return true;
 }
 
-bool GsmCodec::decodeBlock(const uint8_t* in, int16_t* pcm)
-{
-    if (!decoder_)
-        return false;
+bool GsmCodec::decodeBlock(const uint8_t* in, int16_t* pcm) {
+    if (!decoder_) return false;
     if (isSilentStandIn(in)) {
         // Silence, and so is any stand-in after it until a real block comes.
         standIns_ = 16;
@@ -123,19 +106,16 @@ bool GsmCodec::decodeBlock(const uint8_t* in, int16_t* pcm)
     uint8_t block[BlockBytes];
     std::memcpy(block, in, BlockBytes);
     gsm_signal frame[160];
-    if (gsm_decode(decoder_, block, frame) < 0)
-        return false;
+    if (gsm_decode(decoder_, block, frame) < 0) return false;
     std::memcpy(pcm, frame, sizeof frame);
-    if (gsm_decode(decoder_, block + 33, frame) < 0)
-        return false;
+    if (gsm_decode(decoder_, block + 33, frame) < 0) return false;
     std::memcpy(pcm + 160, frame, sizeof frame);
     std::copy(pcm, pcm + BlockSamples, lastDecoded_.begin());
     standIns_ = 0;
     return true;
 }
 
-void GsmCodec::concealBlock(const uint8_t* last, int repeat, uint8_t* out)
-{
+void GsmCodec::concealBlock(const uint8_t* last, int repeat, uint8_t* out) {
     // The decoder keeps what it needs (the last block it decoded, how many stand-ins followed).
     (void)last;
     (void)repeat;

@@ -5,17 +5,14 @@
 namespace korvel {
 
 InputStream::InputStream(std::unique_ptr<PcmSource> source, DeviceTuning tuning)
-    : source_(std::move(source))
-    , tuning_(tuning)
-{
+    : source_(std::move(source)), tuning_(tuning) {}
+
+InputStream::~InputStream() {
+    close();
 }
 
-InputStream::~InputStream() { close(); }
-
-bool InputStream::open(const StreamParams& params, size_t slotSamples, QString* error)
-{
-    if (!source_ || !source_->open(params, error))
-        return false;
+bool InputStream::open(const StreamParams& params, size_t slotSamples, QString* error) {
+    if (!source_ || !source_->open(params, error)) return false;
     const size_t count = static_cast<size_t>(std::max(1, params.bufferCount));
     slots_.assign(count, std::vector<int16_t>(std::max<size_t>(slotSamples, 1)));
     free_.clear();
@@ -28,14 +25,12 @@ bool InputStream::open(const StreamParams& params, size_t slotSamples, QString* 
     return true;
 }
 
-void InputStream::take(const std::function<void(const int16_t*, size_t)>& consume)
-{
+void InputStream::take(const std::function<void(const int16_t*, size_t)>& consume) {
     for (;;) {
         size_t slot = 0;
         {
             std::lock_guard lock(mutex_);
-            if (filled_.empty())
-                return;
+            if (filled_.empty()) return;
             slot = filled_.front();
             filled_.pop_front();
         }
@@ -48,24 +43,19 @@ void InputStream::take(const std::function<void(const int16_t*, size_t)>& consum
     }
 }
 
-void InputStream::close()
-{
+void InputStream::close() {
     if (thread_.joinable()) {
         stop_ = true;
         slotFreed_.notify_all();
-        if (source_)
-            source_->interrupt();
+        if (source_) source_->interrupt();
         thread_.join();
     }
-    if (source_)
-        source_->close();
+    if (source_) source_->close();
     filled_.clear();
 }
 
-void InputStream::run()
-{
-    if (tuning_.raisePriority)
-        DeviceTuning::raiseCurrentThread();
+void InputStream::run() {
+    if (tuning_.raisePriority) DeviceTuning::raiseCurrentThread();
     while (!stop_) {
         size_t slot = 0;
         {
@@ -73,14 +63,12 @@ void InputStream::run()
             // A main thread that falls behind holds every slot; the device then waits (and its
             // driver drops) rather than this thread allocating more.
             slotFreed_.wait(lock, [this] { return stop_ || !free_.empty(); });
-            if (stop_)
-                return;
+            if (stop_) return;
             slot = free_.back();
             free_.pop_back();
         }
         const bool ok = source_->read(slots_[slot].data(), slots_[slot].size());
-        if (tuning_.capturePause)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (tuning_.capturePause) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         {
             std::lock_guard lock(mutex_);
             if (ok)

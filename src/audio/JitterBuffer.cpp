@@ -54,7 +54,8 @@ bool JitterBuffer::quiet(const char* bytes) {
     for (int b = 0; b < codecBlocksPerUnit_; ++b) {
         const auto* in = reinterpret_cast<const uint8_t*>(bytes) + b * codec_->blockBytes();
         if (!codec_->decodeBlock(in, pcm.data())) return false;
-        for (int16_t s : pcm) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        for (int16_t s : pcm)
+            peak = std::max(peak, std::abs(static_cast<int>(s)));
     }
     return peak < kQuietPeak;
 }
@@ -68,12 +69,14 @@ void JitterBuffer::measure(int64_t nowMs, int blocks) {
     }
     arrivals_.push_back({nowMs, nowMs - firstArrivalMs_ - blocksArrived_ * unitMs_});
     blocksArrived_ += blocks;
-    while (!arrivals_.empty() && (arrivals_.front().atMs < nowMs - kJitterWindowMs || arrivals_.size() > kMaxArrivals))
+    while (!arrivals_.empty() &&
+           (arrivals_.front().atMs < nowMs - kJitterWindowMs || arrivals_.size() > kMaxArrivals))
         arrivals_.pop_front();
     if (arrivals_.size() < 4) return; // too few to tell; the last target holds
     std::vector<int64_t> delays;
     delays.reserve(arrivals_.size());
-    for (const Arrival& a : arrivals_) delays.push_back(a.delayMs);
+    for (const Arrival& a : arrivals_)
+        delays.push_back(a.delayMs);
     std::sort(delays.begin(), delays.end());
     const int64_t spread = delays[(delays.size() - 1) * 95 / 100] - delays.front();
     // Blocks are concealed a little before the device runs dry, so that much more allowance.
@@ -100,7 +103,8 @@ bool JitterBuffer::push(const QByteArray& datagram, int64_t nowMs) {
     measure(nowMs, units);
     for (int i = 0; i < units; ++i) {
         const char* at = bytes.constData() + static_cast<qsizetype>(i) * unitBytes_;
-        const bool silent = keepOrderOfSound_ && GsmCodec::isSilentBlock(reinterpret_cast<const uint8_t*>(at));
+        const bool silent =
+            keepOrderOfSound_ && GsmCodec::isSilentBlock(reinterpret_cast<const uint8_t*>(at));
         blocks_.push_back({QByteArray(at, unitBytes_), quiet(at), silent});
     }
     const size_t bound = static_cast<size_t>(std::max(1, kMaxBufferedMs / unitMs_));
@@ -138,7 +142,8 @@ void JitterBuffer::start(int64_t nowMs) {
 void JitterBuffer::conceal(char* area) {
     const int bytes = codec_->blockBytes();
     for (int b = 0; b < codecBlocksPerUnit_; ++b) {
-        const uint8_t* last = last_.isEmpty() ? nullptr : reinterpret_cast<const uint8_t*>(last_.constData()) + b * bytes;
+        const uint8_t* last =
+            last_.isEmpty() ? nullptr : reinterpret_cast<const uint8_t*>(last_.constData()) + b * bytes;
         codec_->concealBlock(last, missing_, reinterpret_cast<uint8_t*>(area) + b * bytes);
     }
 }
@@ -186,7 +191,8 @@ JitterBuffer::Pull JitterBuffer::pull(char* area, int capacity, int& filled, int
         // decoder fed it there would take its silence for the pitch history, and on a steady
         // sound (pitch gain 1, no pulses: all a GSM encoder sends once a tone has begun) every
         // block after it would repeat that silence, for seconds. So with GSM it is left out.
-        if (keepOrderOfSound_ && lastSound_ && blocks_.size() > 1 && blocks_.front().silent && !blocks_[1].silent) {
+        if (keepOrderOfSound_ && lastSound_ && blocks_.size() > 1 && blocks_.front().silent &&
+            !blocks_[1].silent) {
             blocks_.pop_front();
             ++stats_.dropped;
         }

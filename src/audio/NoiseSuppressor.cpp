@@ -4,26 +4,20 @@
 
 namespace korvel {
 
-NoiseSuppressor::NoiseSuppressor()
-{
+NoiseSuppressor::NoiseSuppressor() {
     frame_.reserve(FrameSamples);
     reset();
 }
 
-NoiseSuppressor::~NoiseSuppressor()
-{
-    if (state_)
-        speex_preprocess_state_destroy(state_);
+NoiseSuppressor::~NoiseSuppressor() {
+    if (state_) speex_preprocess_state_destroy(state_);
 }
 
-void NoiseSuppressor::reset()
-{
-    if (state_)
-        speex_preprocess_state_destroy(state_);
+void NoiseSuppressor::reset() {
+    if (state_) speex_preprocess_state_destroy(state_);
     frame_.clear();
     state_ = speex_preprocess_state_init(FrameSamples, Rate);
-    if (!state_)
-        return;
+    if (!state_) return;
     int on = 1, off = 0, level = SuppressDb;
     speex_preprocess_ctl(state_, SPEEX_PREPROCESS_SET_DENOISE, &on);
     speex_preprocess_ctl(state_, SPEEX_PREPROCESS_SET_NOISE_SUPPRESS, &level);
@@ -33,21 +27,17 @@ void NoiseSuppressor::reset()
     speex_preprocess_ctl(state_, SPEEX_PREPROCESS_SET_DEREVERB, &off);
 }
 
-void NoiseSuppressor::process(const int16_t* in, size_t n, std::vector<int16_t>& out)
-{
+void NoiseSuppressor::process(const int16_t* in, size_t n, std::vector<int16_t>& out) {
     for (size_t i = 0; i < n; ++i) {
         frame_.push_back(in[i]);
-        if (frame_.size() < FrameSamples)
-            continue;
-        if (state_)
-            speex_preprocess_run(state_, frame_.data());
+        if (frame_.size() < FrameSamples) continue;
+        if (state_) speex_preprocess_run(state_, frame_.data());
         out.insert(out.end(), frame_.begin(), frame_.end());
         frame_.clear();
     }
 }
 
-void NoiseSuppressor::flush(std::vector<int16_t>& out)
-{
+void NoiseSuppressor::flush(std::vector<int16_t>& out) {
     out.insert(out.end(), frame_.begin(), frame_.end());
     frame_.clear();
 }

@@ -7,10 +7,7 @@
 
 namespace korvel {
 
-OpusCodec::OpusCodec(uint16_t tag)
-    : tag_(tag)
-    , blockBytes_(waveFormat(tag).blockAlign)
-{
+OpusCodec::OpusCodec(uint16_t tag) : tag_(tag), blockBytes_(waveFormat(tag).blockAlign) {
     int err = 0;
     encoder_ = opus_encoder_create(8000, 1, OPUS_APPLICATION_VOIP, &err);
     if (encoder_) {
@@ -21,16 +18,12 @@ OpusCodec::OpusCodec(uint16_t tag)
     decoder_ = opus_decoder_create(8000, 1, &err);
 }
 
-OpusCodec::~OpusCodec()
-{
-    if (encoder_)
-        opus_encoder_destroy(encoder_);
-    if (decoder_)
-        opus_decoder_destroy(decoder_);
+OpusCodec::~OpusCodec() {
+    if (encoder_) opus_encoder_destroy(encoder_);
+    if (decoder_) opus_decoder_destroy(decoder_);
 }
 
-WaveFormat OpusCodec::waveFormat(uint16_t tag)
-{
+WaveFormat OpusCodec::waveFormat(uint16_t tag) {
     WaveFormat f;
     f.formatTag = tag;
     f.channels = 1;
@@ -44,23 +37,17 @@ WaveFormat OpusCodec::waveFormat(uint16_t tag)
     return f;
 }
 
-bool OpusCodec::encodeBlock(const int16_t* pcm, uint8_t* out)
-{
-    if (!encoder_)
-        return false;
+bool OpusCodec::encodeBlock(const int16_t* pcm, uint8_t* out) {
+    if (!encoder_) return false;
     const int n = opus_encode(encoder_, pcm, BlockSamples, out, blockBytes_);
-    if (n < 0)
-        return false;
+    if (n < 0) return false;
     // Hard CBR gives the full size already; padding keeps the block size fixed should it not.
-    if (n < blockBytes_ && opus_packet_pad(out, n, blockBytes_) != OPUS_OK)
-        return false;
+    if (n < blockBytes_ && opus_packet_pad(out, n, blockBytes_) != OPUS_OK) return false;
     return true;
 }
 
-bool OpusCodec::decodeBlock(const uint8_t* in, int16_t* pcm)
-{
-    if (!decoder_)
-        return false;
+bool OpusCodec::decodeBlock(const uint8_t* in, int16_t* pcm) {
+    if (!decoder_) return false;
     const int n = opus_decode(decoder_, in, blockBytes_, pcm, BlockSamples, 0);
     if (n != BlockSamples) {
         // A damaged block still occupies its 40 ms: conceal it rather than drop time.
@@ -70,8 +57,7 @@ bool OpusCodec::decodeBlock(const uint8_t* in, int16_t* pcm)
     return true;
 }
 
-void OpusCodec::concealBlock(const uint8_t* last, int, uint8_t* out)
-{
+void OpusCodec::concealBlock(const uint8_t* last, int, uint8_t* out) {
     // Same configuration as the stream (mode, bandwidth, 40 ms frames), so the decoder keeps
     // its state; before any packet, narrowband SILK in 40 ms frames, as our encoder sends.
     constexpr uint8_t kSilkNarrow40ms = 2 << 3;

@@ -6,17 +6,14 @@
 namespace korvel {
 
 OutputStream::OutputStream(std::unique_ptr<PcmSink> sink, DeviceTuning tuning)
-    : sink_(std::move(sink))
-    , tuning_(tuning)
-{
+    : sink_(std::move(sink)), tuning_(tuning) {}
+
+OutputStream::~OutputStream() {
+    close();
 }
 
-OutputStream::~OutputStream() { close(); }
-
-bool OutputStream::open(const StreamParams& params, size_t slotSamples, QString* error)
-{
-    if (!sink_ || !sink_->open(params, error))
-        return false;
+bool OutputStream::open(const StreamParams& params, size_t slotSamples, QString* error) {
+    if (!sink_ || !sink_->open(params, error)) return false;
     const size_t count = static_cast<size_t>(std::max(1, params.bufferCount));
     slots_.assign(count, std::vector<int16_t>(std::max<size_t>(slotSamples, 1)));
     lengths_.assign(count, 0);
@@ -30,17 +27,14 @@ bool OutputStream::open(const StreamParams& params, size_t slotSamples, QString*
     return true;
 }
 
-size_t OutputStream::freeSlots() const
-{
+size_t OutputStream::freeSlots() const {
     std::lock_guard lock(mutex_);
     return free_.size();
 }
 
-bool OutputStream::submit(const int16_t* samples, size_t count)
-{
+bool OutputStream::submit(const int16_t* samples, size_t count) {
     std::lock_guard lock(mutex_);
-    if (free_.empty() || !thread_.joinable())
-        return false;
+    if (free_.empty() || !thread_.joinable()) return false;
     const size_t slot = free_.back();
     free_.pop_back();
     count = std::min(count, slots_[slot].size());
@@ -51,16 +45,14 @@ bool OutputStream::submit(const int16_t* samples, size_t count)
     return true;
 }
 
-void OutputStream::finish(quint64 epoch)
-{
+void OutputStream::finish(quint64 epoch) {
     std::lock_guard lock(mutex_);
     finishRequested_ = true;
     finishEpoch_ = epoch;
     wake_.notify_one();
 }
 
-void OutputStream::discard()
-{
+void OutputStream::discard() {
     std::lock_guard lock(mutex_);
     while (!queued_.empty()) {
         free_.push_back(queued_.front());
@@ -71,8 +63,7 @@ void OutputStream::discard()
     wake_.notify_one();
 }
 
-void OutputStream::close()
-{
+void OutputStream::close() {
     if (thread_.joinable()) {
         {
             std::lock_guard lock(mutex_);
@@ -82,17 +73,15 @@ void OutputStream::close()
         }
         thread_.join();
     }
-    if (sink_)
-        sink_->close();
+    if (sink_) sink_->close();
 }
 
-void OutputStream::run()
-{
-    if (tuning_.raisePriority)
-        DeviceTuning::raiseCurrentThread();
+void OutputStream::run() {
+    if (tuning_.raisePriority) DeviceTuning::raiseCurrentThread();
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || discardRequested_ || !queued_.empty() || finishRequested_; });
+        wake_.wait(lock,
+                   [this] { return stop_ || discardRequested_ || !queued_.empty() || finishRequested_; });
         if (discardRequested_) {
             discardRequested_ = false;
             lock.unlock();
@@ -100,8 +89,7 @@ void OutputStream::run()
             lock.lock();
             continue;
         }
-        if (stop_)
-            return;
+        if (stop_) return;
         if (!queued_.empty()) {
             const size_t slot = queued_.front();
             queued_.pop_front();

@@ -4,28 +4,23 @@
 
 namespace korvel {
 
-bool PCMConverter::configure(const CodecManager& codecs, int rate, int channels, int bits)
-{
+bool PCMConverter::configure(const CodecManager& codecs, int rate, int channels, int bits) {
     decoder_.reset();
     pending_.clear();
     pendingPos_ = 0;
-    if (!source_ || rate != 8000 || channels != 1 || bits != 16)
-        return false;
+    if (!source_ || rate != 8000 || channels != 1 || bits != 16) return false;
     auto codec = codecs.create(source_->deliveredFormat());
-    if (!codec)
-        return false;
+    if (!codec) return false;
     decoder_ = std::make_unique<BlockDecoder>(std::move(codec));
     encoded_.resize(4096);
     pending_.reserve(8192);
     return true;
 }
 
-void PCMConverter::LoadBuffer(uint8_t* data, int capacity, int& filled, bool& more)
-{
+void PCMConverter::LoadBuffer(uint8_t* data, int capacity, int& filled, bool& more) {
     filled = 0;
     more = false;
-    if (!decoder_ || !source_ || capacity < 2)
-        return;
+    if (!decoder_ || !source_ || capacity < 2) return;
     const size_t wanted = static_cast<size_t>(capacity) / 2;
     const int blockBytes = decoder_->codec().blockBytes();
     const int blockSamples = decoder_->codec().samplesPerBlock();

@@ -12,13 +12,11 @@ class PcmCodec final : public AudioCodec {
 public:
     WaveFormat format() const override { return WaveFormat::referencePcm(); }
     int samplesPerBlock() const override { return 1; }
-    bool encodeBlock(const int16_t* pcm, uint8_t* out) override
-    {
+    bool encodeBlock(const int16_t* pcm, uint8_t* out) override {
         std::memcpy(out, pcm, 2);
         return true;
     }
-    bool decodeBlock(const uint8_t* in, int16_t* pcm) override
-    {
+    bool decodeBlock(const uint8_t* in, int16_t* pcm) override {
         std::memcpy(pcm, in, 2);
         return true;
     }

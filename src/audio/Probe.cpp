@@ -23,9 +23,11 @@ constexpr int kEchoDataSize = 56;
 
 uint16_t checksum(const uint8_t* data, size_t size) {
     uint32_t sum = 0;
-    for (size_t i = 0; i + 1 < size; i += 2) sum += static_cast<uint32_t>(data[i] << 8 | data[i + 1]);
+    for (size_t i = 0; i + 1 < size; i += 2)
+        sum += static_cast<uint32_t>(data[i] << 8 | data[i + 1]);
     if (size % 2) sum += static_cast<uint32_t>(data[size - 1] << 8);
-    while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
+    while (sum >> 16)
+        sum = (sum & 0xFFFF) + (sum >> 16);
     return static_cast<uint16_t>(~sum);
 }
 
@@ -36,7 +38,9 @@ HostProbe::HostProbe(QObject* parent) : QObject(parent), deadline_(new QTimer(th
     connect(deadline_, &QTimer::timeout, this, [this] { finish(false); });
 }
 
-HostProbe::~HostProbe() { closeAll(); }
+HostProbe::~HostProbe() {
+    closeAll();
+}
 
 void HostProbe::start(const QString& address) {
     if (running_) finish(false);
@@ -57,8 +61,10 @@ void HostProbe::start(const QString& address) {
                 return;
             }
         }
-        if (!info.addresses().isEmpty()) send(info.addresses().first());
-        else finish(false);
+        if (!info.addresses().isEmpty())
+            send(info.addresses().first());
+        else
+            finish(false);
     });
 }
 
@@ -77,7 +83,8 @@ void HostProbe::send(const QHostAddress& target) {
 }
 
 bool HostProbe::sendIcmp(const QHostAddress& target, bool raw) {
-    const int fd = ::socket(AF_INET, (raw ? SOCK_RAW : SOCK_DGRAM) | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_ICMP);
+    const int fd =
+        ::socket(AF_INET, (raw ? SOCK_RAW : SOCK_DGRAM) | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_ICMP);
     if (fd < 0) return false; // not allowed for this process: try the next way
     icmpFd_ = fd;
     used_ = raw ? Method::IcmpRaw : Method::IcmpDatagram;
@@ -89,7 +96,8 @@ bool HostProbe::sendIcmp(const QHostAddress& target, bool raw) {
     header->code = 0;
     header->un.echo.id = htons(echoId_);
     header->un.echo.sequence = htons(1);
-    for (int i = 0; i < kEchoDataSize; ++i) packet[sizeof(icmphdr) + i] = static_cast<uint8_t>(i);
+    for (int i = 0; i < kEchoDataSize; ++i)
+        packet[sizeof(icmphdr) + i] = static_cast<uint8_t>(i);
     header->checksum = htons(checksum(packet, sizeof packet));
 
     sockaddr_in to{};
@@ -97,7 +105,8 @@ bool HostProbe::sendIcmp(const QHostAddress& target, bool raw) {
     to.sin_addr.s_addr = htonl(target.toIPv4Address());
     notifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { readIcmp(); });
-    if (::sendto(fd, packet, sizeof packet, 0, reinterpret_cast<sockaddr*>(&to), sizeof to) < 0) finish(false);
+    if (::sendto(fd, packet, sizeof packet, 0, reinterpret_cast<sockaddr*>(&to), sizeof to) < 0)
+        finish(false);
     return true;
 }
 
@@ -106,7 +115,8 @@ void HostProbe::readIcmp() {
     for (;;) {
         sockaddr_in from{};
         socklen_t fromSize = sizeof from;
-        const ssize_t n = ::recvfrom(icmpFd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromSize);
+        const ssize_t n =
+            ::recvfrom(icmpFd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromSize);
         if (n < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return;
             finish(false); // an ICMP error for our echo (unreachable, refused)
@@ -138,9 +148,8 @@ void HostProbe::sendTcp(const QHostAddress& target) {
     used_ = Method::TcpConnect;
     tcp_ = std::make_unique<QTcpSocket>();
     connect(tcp_.get(), &QTcpSocket::connected, this, [this] { finish(true); });
-    connect(tcp_.get(), &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
-        finish(e == QAbstractSocket::ConnectionRefusedError);
-    });
+    connect(tcp_.get(), &QTcpSocket::errorOccurred, this,
+            [this](QAbstractSocket::SocketError e) { finish(e == QAbstractSocket::ConnectionRefusedError); });
     tcp_->connectToHost(target, 80);
 }
 

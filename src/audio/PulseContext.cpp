@@ -32,14 +32,11 @@ struct OpResult {
 };
 } // namespace
 
-PulseContext::PulseContext()
-{
+PulseContext::PulseContext() {
     loop_ = pa_mainloop_new();
-    if (!loop_)
-        return;
+    if (!loop_) return;
     context_ = pa_context_new(pa_mainloop_get_api(loop_), "Korvel");
-    if (!context_ || pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-        return;
+    if (!context_ || pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return;
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < TimeoutMs) {
@@ -48,8 +45,7 @@ PulseContext::PulseContext()
             ready_ = true;
             return;
         }
-        if (!PA_CONTEXT_IS_GOOD(s))
-            return;
+        if (!PA_CONTEXT_IS_GOOD(s)) return;
         pa_mainloop_iterate(loop_, 0, nullptr);
         pa_mainloop_prepare(loop_, 20000);
         pa_mainloop_poll(loop_);
@@ -57,23 +53,19 @@ PulseContext::PulseContext()
     }
 }
 
-PulseContext::~PulseContext()
-{
+PulseContext::~PulseContext() {
     if (context_) {
         pa_context_disconnect(context_);
         pa_context_unref(context_);
     }
-    if (loop_)
-        pa_mainloop_free(loop_);
+    if (loop_) pa_mainloop_free(loop_);
 }
 
-bool PulseContext::iterateUntil(const bool& done)
-{
+bool PulseContext::iterateUntil(const bool& done) {
     QElapsedTimer t;
     t.start();
     while (!done && t.elapsed() < TimeoutMs) {
-        if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)))
-            return false;
+        if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context_))) return false;
         pa_mainloop_prepare(loop_, 20000);
         pa_mainloop_poll(loop_);
         pa_mainloop_dispatch(loop_);
@@ -81,10 +73,8 @@ bool PulseContext::iterateUntil(const bool& done)
     return done;
 }
 
-QList<PulseDevice> PulseContext::sinks()
-{
-    if (!ready_)
-        return {};
+QList<PulseDevice> PulseContext::sinks() {
+    if (!ready_) return {};
     ListResult r;
     auto cb = [](pa_context*, const pa_sink_info* i, int eol, void* u) {
         auto* res = static_cast<ListResult*>(u);
@@ -101,10 +91,8 @@ QList<PulseDevice> PulseContext::sinks()
     return r.done ? r.devices : QList<PulseDevice>{};
 }
 
-QList<PulseDevice> PulseContext::sources()
-{
-    if (!ready_)
-        return {};
+QList<PulseDevice> PulseContext::sources() {
+    if (!ready_) return {};
     ListResult r;
     auto cb = [](pa_context*, const pa_source_info* i, int eol, void* u) {
         auto* res = static_cast<ListResult*>(u);
@@ -123,10 +111,8 @@ QList<PulseDevice> PulseContext::sources()
     return r.done ? r.devices : QList<PulseDevice>{};
 }
 
-QString PulseContext::resolve(const QString& name, bool sink)
-{
-    if (!name.isEmpty() || !ready_)
-        return name;
+QString PulseContext::resolve(const QString& name, bool sink) {
+    if (!name.isEmpty() || !ready_) return name;
     ServerResult r;
     auto cb = [](pa_context*, const pa_server_info* i, void* u) {
         auto* res = static_cast<ServerResult*>(u);
@@ -141,11 +127,9 @@ QString PulseContext::resolve(const QString& name, bool sink)
     return sink ? r.sink : r.source;
 }
 
-std::optional<double> PulseContext::sinkVolume(const QString& name)
-{
+std::optional<double> PulseContext::sinkVolume(const QString& name) {
     const QByteArray n = resolve(name, true).toUtf8();
-    if (!ready_ || n.isEmpty())
-        return std::nullopt;
+    if (!ready_ || n.isEmpty()) return std::nullopt;
     VolumeResult r;
     auto cb = [](pa_context*, const pa_sink_info* i, int eol, void* u) {
         auto* res = static_cast<VolumeResult*>(u);
@@ -162,11 +146,9 @@ std::optional<double> PulseContext::sinkVolume(const QString& name)
     return r.volume;
 }
 
-std::optional<double> PulseContext::sourceVolume(const QString& name)
-{
+std::optional<double> PulseContext::sourceVolume(const QString& name) {
     const QByteArray n = resolve(name, false).toUtf8();
-    if (!ready_ || n.isEmpty())
-        return std::nullopt;
+    if (!ready_ || n.isEmpty()) return std::nullopt;
     VolumeResult r;
     auto cb = [](pa_context*, const pa_source_info* i, int eol, void* u) {
         auto* res = static_cast<VolumeResult*>(u);
@@ -184,15 +166,13 @@ std::optional<double> PulseContext::sourceVolume(const QString& name)
 }
 
 namespace {
-void opDone(pa_context*, int success, void* u)
-{
+void opDone(pa_context*, int success, void* u) {
     auto* res = static_cast<OpResult*>(u);
     res->ok = success != 0;
     res->done = true;
 }
 
-pa_cvolume monoVolume(double volume, uint8_t channels)
-{
+pa_cvolume monoVolume(double volume, uint8_t channels) {
     pa_cvolume v;
     const double clamped = std::clamp(volume, 0.0, 1.5);
     pa_cvolume_set(&v, channels, static_cast<pa_volume_t>(clamped * PA_VOLUME_NORM));
@@ -200,11 +180,9 @@ pa_cvolume monoVolume(double volume, uint8_t channels)
 }
 } // namespace
 
-bool PulseContext::setSinkVolume(const QString& name, double volume)
-{
+bool PulseContext::setSinkVolume(const QString& name, double volume) {
     const QByteArray n = resolve(name, true).toUtf8();
-    if (!ready_ || n.isEmpty())
-        return false;
+    if (!ready_ || n.isEmpty()) return false;
     OpResult r;
     // Channel count: PulseAudio applies a single-channel volume to every channel.
     const pa_cvolume v = monoVolume(volume, 1);
@@ -215,11 +193,9 @@ bool PulseContext::setSinkVolume(const QString& name, double volume)
     return r.ok;
 }
 
-bool PulseContext::setSourceVolume(const QString& name, double volume)
-{
+bool PulseContext::setSourceVolume(const QString& name, double volume) {
     const QByteArray n = resolve(name, false).toUtf8();
-    if (!ready_ || n.isEmpty())
-        return false;
+    if (!ready_ || n.isEmpty()) return false;
     OpResult r;
     const pa_cvolume v = monoVolume(volume, 1);
     if (pa_operation* op = pa_context_set_source_volume_by_name(context_, n.constData(), &v, opDone, &r)) {

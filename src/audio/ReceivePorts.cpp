@@ -4,7 +4,8 @@
 
 namespace korvel {
 
-ReceivePorts::ReceivePorts(Handler handler, QObject* parent) : QObject(parent), handler_(std::move(handler)) {}
+ReceivePorts::ReceivePorts(Handler handler, QObject* parent)
+    : QObject(parent), handler_(std::move(handler)) {}
 
 int ReceivePorts::activate(const QHostAddress& local, uint16_t firstPort) {
     deactivate();
@@ -20,7 +21,8 @@ int ReceivePorts::activate(const QHostAddress& local, uint16_t firstPort) {
 }
 
 void ReceivePorts::deactivate() {
-    for (auto& s : sockets_) s.reset();
+    for (auto& s : sockets_)
+        s.reset();
 }
 
 void ReceivePorts::readPending(int chain) {

@@ -10,18 +10,21 @@ namespace korvel {
 
 int64_t Reception::now() const {
     if (clock_) return clock_();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
 void Reception::setCodecFactory(const CodecFactory& factory) {
-    for (JitterBuffer& j : jitter_) j.setCodec(factory ? factory() : nullptr);
+    for (JitterBuffer& j : jitter_)
+        j.setCodec(factory ? factory() : nullptr);
     lowLatencyMode_.fill(false);
 }
 
 bool Reception::takeMode(int chain) {
     const auto k = static_cast<size_t>(chain);
-    const bool quiet = jitter_[k].idle() && buffers_[k].bytes.isEmpty() && !(chains_ && chains_->IsPlaying(chain));
+    const bool quiet =
+        jitter_[k].idle() && buffers_[k].bytes.isEmpty() && !(chains_ && chains_->IsPlaying(chain));
     if (quiet) lowLatencyMode_[k] = lowLatency_ && *lowLatency_ && jitter_[k].hasCodec();
     return lowLatencyMode_[k];
 }
@@ -130,7 +133,8 @@ void Reception::clear() {
         b.bytes.clear();
         b.readPosition = 0;
     }
-    for (JitterBuffer& j : jitter_) j.clear();
+    for (JitterBuffer& j : jitter_)
+        j.clear();
     lowLatencyMode_.fill(false);
 }
 

@@ -17,7 +17,8 @@ int64_t VoxThreshold(int32_t voxMin, int32_t voxMax, int32_t p) {
 
 int64_t VoxTrigger(int32_t voxMin, int32_t voxMax, int32_t p) {
     const int64_t loudest = std::max<int64_t>(voxMax, 0);
-    const auto floor = static_cast<int64_t>(static_cast<long double>(loudest) * (static_cast<long double>(p) * 0.01L));
+    const auto floor =
+        static_cast<int64_t>(static_cast<long double>(loudest) * (static_cast<long double>(p) * 0.01L));
     return std::max(VoxThreshold(voxMin, voxMax, p), floor);
 }
 

@@ -46,7 +46,7 @@ public:
 
     // Learned calibration; the main window's settings save it from here.
     VoxRange gVoxRange;
-    QByteArray gVoxPending;    // lead-in of voice activation, at most a quarter second
+    QByteArray gVoxPending; // lead-in of voice activation, at most a quarter second
     bool gTransmitting = false;
     int32_t gSentCount = 0;
 

@@ -48,14 +48,22 @@ void VoiceSession::BlockReady(const QByteArray& block, int32_t tapLevel) {
     transmitter_.DSPInterfaceInBufferReady(block, tapLevel);
 }
 
-bool VoiceSession::SelfMuted() const { return client_ && client_->SelfMuted; }
-int32_t VoiceSession::OwnIndex() const { return client_ ? client_->OwnIndex : 0; }
-int32_t VoiceSession::CurrentChannel() const { return client_ ? client_->CurrentChannel : 0; }
+bool VoiceSession::SelfMuted() const {
+    return client_ && client_->SelfMuted;
+}
+int32_t VoiceSession::OwnIndex() const {
+    return client_ ? client_->OwnIndex : 0;
+}
+int32_t VoiceSession::CurrentChannel() const {
+    return client_ ? client_->CurrentChannel : 0;
+}
 
 void VoiceSession::SendTalkState(bool on) {
     if (!client_) return;
-    if (on) client_->SendTalkStart();
-    else client_->SendTalkStop();
+    if (on)
+        client_->SendTalkStart();
+    else
+        client_->SendTalkStop();
 }
 
 void VoiceSession::SendTalkTargetMessage(bool on, int32_t, int32_t channel) {

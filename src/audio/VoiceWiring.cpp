@@ -5,8 +5,9 @@ namespace korvel {
 VoiceWiring::VoiceWiring(AudioChains& chains, VoiceSession& session) : chains_(chains), session_(session) {
     chains_.setVoicePorts(this);
     session_.reception().setChains(this);
-    QObject::connect(chains_.DSPInterfaceIn(), &DSPInterfaceIn::BufferReady, &session_,
-                     [this](const QByteArray& block) { session_.BlockReady(block, chains_.MMVox()->Level()); });
+    QObject::connect(
+        chains_.DSPInterfaceIn(), &DSPInterfaceIn::BufferReady, &session_,
+        [this](const QByteArray& block) { session_.BlockReady(block, chains_.MMVox()->Level()); });
     for (int k = 1; k <= 3; ++k) {
         // The jitter buffers of low-latency playback pace the chains: an empty fill that asks
         // for more is a wait. The receive buffers of the usual playback never answer so.
@@ -17,7 +18,8 @@ VoiceWiring::VoiceWiring(AudioChains& chains, VoiceSession& session) : chains_(c
         }
         chains_.DSPInterfaceOut(k)->setLoader([this, k](uint8_t* data, int capacity, int& filled,
                                                         bool& more) {
-            filled = session_.reception().LoadPlaybackBuffer(k - 1, reinterpret_cast<char*>(data), capacity, more);
+            filled =
+                session_.reception().LoadPlaybackBuffer(k - 1, reinterpret_cast<char*>(data), capacity, more);
         });
     }
 }
@@ -27,7 +29,9 @@ void VoiceWiring::ActivatePorts() {
     session_.ActivatePorts();
 }
 
-void VoiceWiring::DeactivatePorts() { session_.DeactivatePorts(); }
+void VoiceWiring::DeactivatePorts() {
+    session_.DeactivatePorts();
+}
 
 bool VoiceWiring::IsPlaying(int chain) const {
     const AudioOutput* out = chains_.ChainOutput(chain + 1);

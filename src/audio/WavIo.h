@@ -33,7 +33,8 @@ public:
     static QByteArray header(const WaveFormat& format, uint32_t dataBytes, uint32_t sampleFrames = 0);
     // Reads a whole 16-bit PCM file (bounded by maxBytes) as samples and format; nullopt for a
     // file whose format has a problem.
-    static std::optional<std::pair<WaveFormat, QByteArray>> readPcmFile(const QString& path, qint64 maxBytes = 64 << 20);
+    static std::optional<std::pair<WaveFormat, QByteArray>> readPcmFile(const QString& path,
+                                                                        qint64 maxBytes = 64 << 20);
     static bool writeFile(const QString& path, const WaveFormat& format, const QByteArray& data);
 };
 

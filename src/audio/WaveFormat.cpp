@@ -4,10 +4,11 @@
 
 namespace korvel {
 
-WaveFormat WaveFormat::referencePcm() { return pcm(8000, 1); }
+WaveFormat WaveFormat::referencePcm() {
+    return pcm(8000, 1);
+}
 
-WaveFormat WaveFormat::pcm(uint32_t rate, uint16_t ch)
-{
+WaveFormat WaveFormat::pcm(uint32_t rate, uint16_t ch) {
     WaveFormat f;
     f.formatTag = TagPcm;
     f.channels = ch;
@@ -18,8 +19,7 @@ WaveFormat WaveFormat::pcm(uint32_t rate, uint16_t ch)
     return f;
 }
 
-QByteArray WaveFormat::toBytes() const
-{
+QByteArray WaveFormat::toBytes() const {
     QByteArray out(18, '\0');
     auto* p = reinterpret_cast<uchar*>(out.data());
     qToLittleEndian<uint16_t>(formatTag, p);
@@ -33,11 +33,9 @@ QByteArray WaveFormat::toBytes() const
     return out;
 }
 
-std::optional<WaveFormat> WaveFormat::fromBytes(const QByteArray& bytes)
-{
+std::optional<WaveFormat> WaveFormat::fromBytes(const QByteArray& bytes) {
     // The 16-byte form (no extra-size field) is the plain PCM record of many wave files.
-    if (bytes.size() < 16)
-        return std::nullopt;
+    if (bytes.size() < 16) return std::nullopt;
     const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
     WaveFormat f;
     f.formatTag = qFromLittleEndian<uint16_t>(p);
@@ -48,8 +46,7 @@ std::optional<WaveFormat> WaveFormat::fromBytes(const QByteArray& bytes)
     f.bitsPerSample = qFromLittleEndian<uint16_t>(p + 14);
     if (bytes.size() >= 18) {
         const int extraSize = qFromLittleEndian<uint16_t>(p + 16);
-        if (bytes.size() < 18 + extraSize)
-            return std::nullopt;
+        if (bytes.size() < 18 + extraSize) return std::nullopt;
         f.extra = bytes.mid(18, extraSize);
     }
     return f;

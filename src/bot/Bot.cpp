@@ -5,24 +5,30 @@
 #include "audio/WavIo.h"
 #include "input/CommandTable.h"
 
-#include <QJsonDocument>
 #include <QDateTime>
+#include <QJsonDocument>
 #include <algorithm>
 
 namespace korvel {
 
 namespace {
 // The entry the bot "selected": any stable non-null reference marks it as a server entry.
-void* entryNode(Bot* bot) { return bot; }
-void* userNode(int32_t) { return reinterpret_cast<void*>(uintptr_t(2)); }
-void* channelNode(int32_t) { return reinterpret_cast<void*>(uintptr_t(3)); }
+void* entryNode(Bot* bot) {
+    return bot;
+}
+void* userNode(int32_t) {
+    return reinterpret_cast<void*>(uintptr_t(2));
+}
+void* channelNode(int32_t) {
+    return reinterpret_cast<void*>(uintptr_t(3));
+}
 const QString kAdminHint = QStringLiteral("Specify the administrative password to access this feature.");
 const QStringList kSlotFiles = {QStringLiteral("slot1"), QStringLiteral("slot2"), QStringLiteral("slot3")};
 
 // Both device kinds go to files: the talk file behind a gate the bot opens, the three playback
 // slots under their slot names on one timeline. Nothing else is written.
 std::unique_ptr<AudioSystem> makeAudio(const BotSettings& s, const std::shared_ptr<CaptureGate>& gate,
-                                              FileBackend*& recorder) {
+                                       FileBackend*& recorder) {
     if (!s.hasVoice()) return nullptr;
     FileBackendConfig c;
     c.dir = s.recordDir;
@@ -48,10 +54,9 @@ std::unique_ptr<AudioSystem> makeAudio(const BotSettings& s, const std::shared_p
 
 Bot::Bot(const BotSettings& settings, std::function<void(const QByteArray&)> writeLine, QObject* parent)
     : QObject(parent), settings_(settings), writeLine_(std::move(writeLine)),
-      gate_(std::make_shared<CaptureGate>()),
-      audioSystem_(makeAudio(settings_, gate_, recorder_)),
+      gate_(std::make_shared<CaptureGate>()), audioSystem_(makeAudio(settings_, gate_, recorder_)),
       voice_(audioSystem_ ? std::make_unique<ClientVoice>(*audioSystem_, options_, settings_.ports,
-                                                                   static_cast<IMessages&>(*this), input_)
+                                                          static_cast<IMessages&>(*this), input_)
                           : nullptr),
       role_(options_, settings_.ports, *this, *this, *this, audioPath(), soundPath(), *this, this) {
     options_.EIdentity = settings_.name;
@@ -75,22 +80,25 @@ Bot::Bot(const BotSettings& settings, std::function<void(const QByteArray&)> wri
             AudioChains& chains = voice_->chains();
             for (int k = 1; k <= 3; ++k)
                 for (AudioOutput* out : {chains.WaveOut(k), chains.DSWaveOut(k)})
-                    connect(out, &AudioOutput::Stopped, this,
-                            [this, k] { emitEvent(QStringLiteral("played"), {{"slot", k}}); });
+                    connect(out, &AudioOutput::Stopped, this, [this, k] {
+                        emitEvent(QStringLiteral("played"), {{"slot", k}});
+                    });
         }
     }
     if (!settings_.speakDir.isEmpty()) {
         // Speech starts as the desktop program's does: created, then activated.
         speech_ = std::make_unique<Speech>(options_);
-        connect(speech_.get(), &Speech::settled, this,
-                [this] { emitEvent(QStringLiteral("speech"), {{"ready", speech_->gSpeechReady}}); });
+        connect(speech_.get(), &Speech::settled, this, [this] {
+            emitEvent(QStringLiteral("speech"), {{"ready", speech_->gSpeechReady}});
+        });
         speech_->CreateSpeech();
         speech_->ActivateSpeech();
         if (SpeechEngine* engine = speech_->gTextToSpeech()) {
             speechFiles_ = std::make_unique<SpeechFiles>(*engine, settings_.speakDir);
-            connect(speechFiles_.get(), &SpeechFiles::written, this, [this](const QString& path, qint64 samples) {
-                emitEvent(QStringLiteral("spoken"), {{"file", path}, {"samples", samples}});
-            });
+            connect(speechFiles_.get(), &SpeechFiles::written, this,
+                    [this](const QString& path, qint64 samples) {
+                        emitEvent(QStringLiteral("spoken"), {{"file", path}, {"samples", samples}});
+                    });
         }
     }
     talkTimer_.setSingleShot(true);
@@ -99,7 +107,8 @@ Bot::Bot(const BotSettings& settings, std::function<void(const QByteArray&)> wri
     releaseTimer_.setTimerType(Qt::PreciseTimer);
     connect(&releaseTimer_, &QTimer::timeout, this, &Bot::releaseTalkKey);
     if (!settings_.bind.isEmpty()) role_.SetBindAddress(QHostAddress(settings_.bind));
-    if (settings_.versionMajor) role_.SetProgramVersion(*settings_.versionMajor, settings_.versionMinor.value_or(0));
+    if (settings_.versionMajor)
+        role_.SetProgramVersion(*settings_.versionMajor, settings_.versionMinor.value_or(0));
 
     stayTimer_.setSingleShot(true);
     connect(&stayTimer_, &QTimer::timeout, this, &Bot::Leave);
@@ -121,11 +130,10 @@ Bot::Bot(const BotSettings& settings, std::function<void(const QByteArray&)> wri
         if (settings_.channel.isEmpty()) scheduleTalk();
         trySay();
     });
-    connect(&role_, &ClientRole::userAdded, this,
-            [this](int32_t u) {
-                emitEvent(QStringLiteral("user_added"), userFields(u));
-                actOnUser(u);
-            });
+    connect(&role_, &ClientRole::userAdded, this, [this](int32_t u) {
+        emitEvent(QStringLiteral("user_added"), userFields(u));
+        actOnUser(u);
+    });
     connect(&role_, &ClientRole::userRemoved, this,
             [this](int32_t u) { emitEvent(QStringLiteral("user_removed"), userFields(u)); });
     connect(&role_, &ClientRole::userMoved, this, [this](int32_t u, int32_t from, int32_t to) {
@@ -156,8 +164,9 @@ Bot::Bot(const BotSettings& settings, std::function<void(const QByteArray&)> wri
         f.insert("lost", lost);
         emitEvent(QStringLiteral("loss"), f);
     });
-    connect(&role_, &ClientRole::said, this,
-            [this](const QString& text) { emitEvent(QStringLiteral("say"), {{"text", text}}); });
+    connect(&role_, &ClientRole::said, this, [this](const QString& text) {
+        emitEvent(QStringLiteral("say"), {{"text", text}});
+    });
     connect(&role_, &ClientRole::passwordRequired, this, [this] {
         refused_ = true;
         emitEvent(QStringLiteral("refused"), {{"reason", "password"}});
@@ -169,8 +178,9 @@ Bot::Bot(const BotSettings& settings, std::function<void(const QByteArray&)> wri
         finish(kRefused);
     });
     connect(&role_, &ClientRole::linkDropped, this, [this] {
-        const QString reason = leaving_ ? QStringLiteral("left") : refused_ ? QStringLiteral("refused")
-                                                                            : QStringLiteral("link lost");
+        const QString reason = leaving_   ? QStringLiteral("left")
+                               : refused_ ? QStringLiteral("refused")
+                                          : QStringLiteral("link lost");
         emitEvent(QStringLiteral("disconnected"), {{"reason", reason}});
         finish(leaving_ ? kLeft : refused_ ? kRefused : kLinkLost);
     });
@@ -178,8 +188,8 @@ Bot::Bot(const BotSettings& settings, std::function<void(const QByteArray&)> wri
 
 void Bot::Start() {
     if (recorder_ && recorder_->timeline())
-        emitEvent(QStringLiteral("recording"), {{"dir", settings_.recordDir},
-                                                {"origin_ms", recorder_->timeline()->originEpochMs}});
+        emitEvent(QStringLiteral("recording"),
+                  {{"dir", settings_.recordDir}, {"origin_ms", recorder_->timeline()->originEpochMs}});
     if (settings_.stayFor) stayTimer_.start(static_cast<int>(*settings_.stayFor * 1000.0));
     role_.Connect();
 }
@@ -206,8 +216,12 @@ void Bot::finish(int code) {
     emit finished(code);
 }
 
-IClientAudio& Bot::audioPath() { return voice_ ? static_cast<IClientAudio&>(*voice_) : *this; }
-IEventSounds& Bot::soundPath() { return voice_ ? static_cast<IEventSounds&>(*voice_) : *this; }
+IClientAudio& Bot::audioPath() {
+    return voice_ ? static_cast<IClientAudio&>(*voice_) : *this;
+}
+IEventSounds& Bot::soundPath() {
+    return voice_ ? static_cast<IEventSounds&>(*voice_) : *this;
+}
 
 void Bot::scheduleTalk() {
     if (!voice_ || settings_.talkFile.isEmpty() || talkScheduled_) return;
@@ -250,7 +264,8 @@ void Bot::onCaptureBlock() {
     // The key goes up as the file's last sample is spoken, as a speaker lets go when done; the
     // next block the capture handler takes sees the release.
     const qint64 endMs = started + talkFrames_ * 1000 / 8000;
-    releaseTimer_.start(static_cast<int>(std::clamp<qint64>(endMs - QDateTime::currentMSecsSinceEpoch(), 0, 1 << 30)));
+    releaseTimer_.start(
+        static_cast<int>(std::clamp<qint64>(endMs - QDateTime::currentMSecsSinceEpoch(), 0, 1 << 30)));
 }
 
 void Bot::releaseTalkKey() {
@@ -274,8 +289,8 @@ void Bot::finishRecording() {
                                            {"timeouts", qint64(jitter.timeouts)}});
     if (settings_.recordDir.isEmpty() || !recorder_) return;
     recorder_->padTimeline(kSlotFiles, AudioChains::DecodedRate);
-    emitEvent(QStringLiteral("recorded"), {{"dir", settings_.recordDir},
-                                           {"origin_ms", recorder_->timeline()->originEpochMs}});
+    emitEvent(QStringLiteral("recorded"),
+              {{"dir", settings_.recordDir}, {"origin_ms", recorder_->timeline()->originEpochMs}});
 }
 
 void Bot::Speak(const QString& text) {
@@ -331,7 +346,8 @@ void Bot::trySay() {
             it = pending.erase(it);
         }
     };
-    sendKnown(settings_.sayToPlayers, role_.TcUser, [this](int32_t u, const QString& t) { role_.SendSay(u, t); });
+    sendKnown(settings_.sayToPlayers, role_.TcUser,
+              [this](int32_t u, const QString& t) { role_.SendSay(u, t); });
     sendKnown(settings_.sayToChannels, role_.TcChannel,
               [this](int32_t c, const QString& t) { role_.SendSayToChannel(c, t); });
 }
@@ -361,13 +377,17 @@ void Bot::RemoveUserEntry(int32_t user) {
 }
 void Bot::ClearLiveEntries() {}
 
-void Bot::ShowStatus(const QString& text) { emitEvent(QStringLiteral("status"), {{"text", text}}); }
+void Bot::ShowStatus(const QString& text) {
+    emitEvent(QStringLiteral("status"), {{"text", text}});
+}
 
 std::optional<ServerEntry> Bot::FirstSelectedServerEntry() {
     return ServerEntry{entryNode(this), settings_.server, settings_.password};
 }
 
-void Bot::SetSelectedServerPassword(const QString& password) { settings_.password = password; }
+void Bot::SetSelectedServerPassword(const QString& password) {
+    settings_.password = password;
+}
 
 std::optional<QString> Bot::Ask(const QString& caption, const QString&, const QString& hint, const QString&,
                                 QChar) {
@@ -377,6 +397,8 @@ std::optional<QString> Bot::Ask(const QString& caption, const QString&, const QS
     return std::nullopt;
 }
 
-void Bot::Inform(const QString& text) { emitEvent(QStringLiteral("message"), {{"text", text}}); }
+void Bot::Inform(const QString& text) {
+    emitEvent(QStringLiteral("message"), {{"text", text}});
+}
 
 } // namespace korvel

@@ -7,10 +7,10 @@
 #include "core/ClientInterfaces.h"
 #include "core/ClientRole.h"
 #include "core/Options.h"
-#include "voice/ClientVoice.h"
 #include "input/InputState.h"
 #include "input/Speech.h"
 #include "input/SpeechFiles.h"
+#include "voice/ClientVoice.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -34,7 +34,8 @@ public:
     enum ExitCode { kLeft = 0, kLinkLost = 1, kRefused = 2 };
 
     // `writeLine` receives each event as one compact JSON line, without the newline.
-    Bot(const BotSettings& settings, std::function<void(const QByteArray&)> writeLine, QObject* parent = nullptr);
+    Bot(const BotSettings& settings, std::function<void(const QByteArray&)> writeLine,
+        QObject* parent = nullptr);
 
     void Start();
     // Leaves the server with a drop of the own index; finished(kLeft) follows.

@@ -164,14 +164,16 @@ BotArgumentsResult ParseBotArguments(const QStringList& arguments) {
             if (split < 0 || to.trimmed().isEmpty() || phrase.isEmpty())
                 result.error = QStringLiteral("%1 needs NAME=PHRASE").arg(name);
             else
-                (name == QLatin1String("--say") ? s.sayToPlayers : s.sayToChannels) << BotSettings::Say{to, phrase};
+                (name == QLatin1String("--say") ? s.sayToPlayers : s.sayToChannels)
+                    << BotSettings::Say{to, phrase};
         } else {
             result.error = QStringLiteral("unknown argument %1").arg(arg);
         }
         if (!result.error.isEmpty()) return result;
     }
     if (!result.help && s.server.isEmpty()) result.error = QStringLiteral("--server is required");
-    if (!result.help && s.create && s.channel.isEmpty()) result.error = QStringLiteral("--create needs --channel");
+    if (!result.help && s.create && s.channel.isEmpty())
+        result.error = QStringLiteral("--create needs --channel");
     if (!result.help && s.vox && s.talkFile.isEmpty()) result.error = QStringLiteral("--vox needs --talk");
     return result;
 }

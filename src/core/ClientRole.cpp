@@ -17,11 +17,12 @@ namespace {
 const QString kPasswordCaption = QStringLiteral("Password");
 const QString kPasswordLabel = QStringLiteral("Password");
 const QString kConnectPasswordHint = QStringLiteral("Specify the password to connect to this server.");
-const QString kAdminPasswordHint = QStringLiteral("Specify the administrative password to access this feature.");
+const QString kAdminPasswordHint =
+    QStringLiteral("Specify the administrative password to access this feature.");
 const QString kNotRunning = QStringLiteral("Korvel server is not running at the selected address.");
 const QString kCannotDisconnect = QStringLiteral("Unable to disconnect previous connection.");
-const QString kVersionTooOld = QStringLiteral(
-    "This version of the Korvel program is too old to connect to the server.  Please upgrade your Korvel software.");
+const QString kVersionTooOld = QStringLiteral("This version of the Korvel program is too old to connect to "
+                                              "the server.  Please upgrade your Korvel software.");
 const QString kNotAccepted = QStringLiteral("The password is not accepted.");
 } // namespace
 
@@ -49,9 +50,13 @@ ClientRole::~ClientRole() {
     cTCP1.abort();
 }
 
-bool ClientRole::IsConnected() const { return cTCP1.state() == QAbstractSocket::ConnectedState; }
+bool ClientRole::IsConnected() const {
+    return cTCP1.state() == QAbstractSocket::ConnectedState;
+}
 
-QHostAddress ClientRole::ServerHost() const { return IsConnected() ? cTCP1.peerAddress() : QHostAddress(); }
+QHostAddress ClientRole::ServerHost() const {
+    return IsConnected() ? cTCP1.peerAddress() : QHostAddress();
+}
 
 // --- Link ---
 
@@ -145,8 +150,10 @@ void ClientRole::onDisconnected() {
     view_.SetLoopbackChecked(false);
     view_.ClearLiveEntries();
     // The view deleted the entries; no record may keep pointing at one.
-    for (int32_t u = 1; u <= TcUser.count(); ++u) TcUser.at(u)->Node = nullptr;
-    for (int32_t c = 1; c <= TcChannel.count(); ++c) TcChannel.at(c)->Node = nullptr;
+    for (int32_t u = 1; u <= TcUser.count(); ++u)
+        TcUser.at(u)->Node = nullptr;
+    for (int32_t c = 1; c <= TcChannel.count(); ++c)
+        TcChannel.at(c)->Node = nullptr;
     if (ServerNode) TcUser.clear();
     audio_.StopAudio();
     emit linkDropped();
@@ -230,7 +237,8 @@ void ClientRole::DispatchFromServer(const QByteArray& message) {
     case msgSay:
         HandleSay(decodeSaid(message));
         break;
-    default: break; // not ours
+    default:
+        break; // not ours
     }
 }
 
@@ -373,7 +381,8 @@ void ClientRole::Disconnect() {
 
 void ClientRole::Kick(const QList<int32_t>& users) {
     if (!CheckAdmin()) return;
-    for (int32_t u : users) send(MessageWriter(msgDropUser).Int(tagUser, u).bytes());
+    for (int32_t u : users)
+        send(MessageWriter(msgDropUser).Int(tagUser, u).bytes());
 }
 
 void ClientRole::Mute(const QList<int32_t>& users) {
@@ -388,9 +397,9 @@ void ClientRole::Mute(const QList<int32_t>& users) {
 void ClientRole::AddChannel() {
     if (!CheckAdmin()) return;
     const quint64 link = linkGeneration_;
-    const std::optional<QString> name = prompt_.Ask(QStringLiteral("Add Channel"), QStringLiteral("Channel"),
-                                                    QStringLiteral("Specify the name of the channel."), QString(),
-                                                    QChar());
+    const std::optional<QString> name =
+        prompt_.Ask(QStringLiteral("Add Channel"), QStringLiteral("Channel"),
+                    QStringLiteral("Specify the name of the channel."), QString(), QChar());
     if (!name || linkGeneration_ != link) return;
     send(MessageWriter(msgAddChannel).Text(tagChannel, *name).bytes());
 }
@@ -410,7 +419,9 @@ void ClientRole::DeleteChannels(const QList<int32_t>& channels) {
     }
 }
 
-void ClientRole::JoinChannel(int32_t channel) { SendMoveUser(OwnIndex, channel); }
+void ClientRole::JoinChannel(int32_t channel) {
+    SendMoveUser(OwnIndex, channel);
+}
 
 bool ClientRole::BackToRoot() {
     if (!IsConnected() || CurrentChannel == 0) return false;
@@ -450,8 +461,12 @@ void ClientRole::SetLoopbackMode(bool on) {
     openLink();
 }
 
-void ClientRole::SendTalkStart() { send(MessageWriter(msgTalkStart).Int(tagUser, OwnIndex).bytes()); }
-void ClientRole::SendTalkStop() { send(MessageWriter(msgTalkStop).Int(tagUser, OwnIndex).bytes()); }
+void ClientRole::SendTalkStart() {
+    send(MessageWriter(msgTalkStart).Int(tagUser, OwnIndex).bytes());
+}
+void ClientRole::SendTalkStop() {
+    send(MessageWriter(msgTalkStop).Int(tagUser, OwnIndex).bytes());
+}
 
 void ClientRole::SendTalkTarget(bool on, int32_t channel) {
     send(MessageWriter(on ? msgTalkTargetOn : msgTalkTargetOff)

@@ -5,8 +5,12 @@
 
 namespace korvel {
 
-QByteArray toWireText(const QString& text) { return text.toLatin1(); }
-QString fromWireText(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
+QByteArray toWireText(const QString& text) {
+    return text.toLatin1();
+}
+QString fromWireText(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes);
+}
 
 namespace {
 void appendU32(QByteArray& out, uint32_t v) {
@@ -28,7 +32,9 @@ MessageWriter& MessageWriter::WriteByte(uint8_t value) {
     return *this;
 }
 
-MessageWriter& MessageWriter::WriteText(const QString& text) { return WriteRawText(toWireText(text)); }
+MessageWriter& MessageWriter::WriteText(const QString& text) {
+    return WriteRawText(toWireText(text));
+}
 
 MessageWriter& MessageWriter::WriteRawText(const QByteArray& bytes) {
     appendU32(buffer_, static_cast<uint32_t>(bytes.size()));

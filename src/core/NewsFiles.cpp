@@ -131,6 +131,8 @@ bool NewsLaterThan(const QDateTime& a, const QDateTime& b) {
     return a.time().msecsSinceStartOfDay() > b.time().msecsSinceStartOfDay();
 }
 
-QDateTime NewsEpoch() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
+QDateTime NewsEpoch() {
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+}
 
 } // namespace korvel

@@ -4,8 +4,10 @@ namespace korvel {
 
 QString trimBlanksAndControls(const QString& text) {
     qsizetype b = 0, e = text.size();
-    while (b < e && text[b].unicode() <= 0x20) ++b;
-    while (e > b && text[e - 1].unicode() <= 0x20) --e;
+    while (b < e && text[b].unicode() <= 0x20)
+        ++b;
+    while (e > b && text[e - 1].unicode() <= 0x20)
+        --e;
     return text.mid(b, e - b);
 }
 

@@ -5,7 +5,9 @@
 
 namespace korvel {
 
-bool Hears(const TsUser& listener, const TsUser& speaker) { return listener.Listens.intersects(speaker.Talks); }
+bool Hears(const TsUser& listener, const TsUser& speaker) {
+    return listener.Listens.intersects(speaker.Talks);
+}
 
 int32_t HearingCost(const TsUser& listener, const TsUser& speaker) {
     return std::min(listener.Listens.words(), speaker.Talks.words()) + 1;
@@ -34,7 +36,8 @@ int AssignSlot(TsUser& listener, int32_t speaker, uint32_t tick) {
         // The oldest assignment goes; ages rather than raw ticks, so the choice survives the
         // tick counter wrapping. No single oldest: slot 1.
         uint32_t age[3];
-        for (int i = 0; i < 3; ++i) age[i] = tick - listener.SlotTick[i];
+        for (int i = 0; i < 3; ++i)
+            age[i] = tick - listener.SlotTick[i];
         int evict = 0;
         if (age[1] > age[0] && age[1] > age[2])
             evict = 1;

@@ -16,7 +16,8 @@ QByteArray Scramble(const QByteArray& bytes) {
     // An RC4 keystream whose key set-up walks the table downwards; set up afresh for every
     // text, so every scrambled text starts at the same point of the stream.
     std::array<uint8_t, 256> S{};
-    for (int x = 0; x < 256; ++x) S[x] = static_cast<uint8_t>(x);
+    for (int x = 0; x < 256; ++x)
+        S[x] = static_cast<uint8_t>(x);
     const int L = static_cast<int>(sizeof(kKey) - 1);
     uint8_t j = 0;
     int k = 0;
@@ -37,6 +38,8 @@ QByteArray Scramble(const QByteArray& bytes) {
     return out;
 }
 
-QString Scramble(const QString& text) { return fromWireText(Scramble(toWireText(text))); }
+QString Scramble(const QString& text) {
+    return fromWireText(Scramble(toWireText(text)));
+}
 
 } // namespace korvel

@@ -67,12 +67,16 @@ QString applyKey(const QString& key, const QString& value, ServerSettings& s) {
     return {};
 }
 
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
 
 QString trimBlanks(const QString& text) {
     qsizetype b = 0, e = text.size();
-    while (b < e && isBlank(text[b])) ++b;
-    while (e > b && isBlank(text[e - 1])) --e;
+    while (b < e && isBlank(text[b]))
+        ++b;
+    while (e > b && isBlank(text[e - 1]))
+        --e;
     return text.mid(b, e - b);
 }
 
@@ -95,16 +99,19 @@ QString ApplyServerConfigText(const QByteArray& text, const QString& fileName, S
         QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString line = trimBlanks(decode(raw));
         if (decode.hasError()) return place(QStringLiteral("not UTF-8 text"));
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char(';'))) continue;
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char(';')))
+            continue;
         if (line.startsWith(QLatin1Char('['))) {
-            const QString section = line.endsWith(QLatin1Char(']')) ? trimBlanks(line.mid(1, line.size() - 2)) : line;
+            const QString section =
+                line.endsWith(QLatin1Char(']')) ? trimBlanks(line.mid(1, line.size() - 2)) : line;
             if (upperAscii(section) != QLatin1String(kSection))
                 return place(QStringLiteral("unknown section %1 (the one section is [korvel-server])")
                                  .arg(LogLimiter::quoted(line)));
             continue;
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0) return place(QStringLiteral("%1 is not a key = value line").arg(LogLimiter::quoted(line)));
+        if (eq < 0)
+            return place(QStringLiteral("%1 is not a key = value line").arg(LogLimiter::quoted(line)));
         const QString problem =
             applyKey(trimBlanks(line.left(eq)), unquoted(trimBlanks(line.mid(eq + 1))), settings);
         if (!problem.isEmpty()) return place(problem);
@@ -117,9 +124,10 @@ ServerConfigResult ReadServerConfig(const QString& path, bool required, ServerSe
     if (!required && !QFileInfo::exists(path)) return result;
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("cannot read %1: %2")
-                           .arg(path.isEmpty() ? QStringLiteral("the configuration file (no name given)") : path,
-                                path.isEmpty() ? QStringLiteral("no such file") : file.errorString());
+        result.error =
+            QStringLiteral("cannot read %1: %2")
+                .arg(path.isEmpty() ? QStringLiteral("the configuration file (no name given)") : path,
+                     path.isEmpty() ? QStringLiteral("no such file") : file.errorString());
         return result;
     }
     // Bounded whatever the file is: a device or a pipe is read no further than a file would be.
@@ -137,7 +145,8 @@ ServerConfigResult ReadServerConfig(const QString& path, bool required, ServerSe
     if (!result.error.isEmpty()) return result;
     const bool holdsPassword = !fromFile.password.isEmpty() || !fromFile.adminPassword.isEmpty();
     if (holdsPassword && (file.permissions() & QFileDevice::ReadOther))
-        result.warnings << QStringLiteral("warning: %1 holds a password and every user may read it (chmod o-r %1)")
+        result.warnings << QStringLiteral(
+                               "warning: %1 holds a password and every user may read it (chmod o-r %1)")
                                .arg(path);
     settings = fromFile;
     return result;
@@ -183,8 +192,8 @@ ServerCommandLine ParseServerCommandLine(const QStringList& arguments, const QSt
         // Anything else is ignored, as Korvel ignores switches it does not know.
     }
 
-    ServerConfigResult file = ReadServerConfig(configPath.value_or(defaultConfig), configPath.has_value(),
-                                               parsed.settings);
+    ServerConfigResult file =
+        ReadServerConfig(configPath.value_or(defaultConfig), configPath.has_value(), parsed.settings);
     if (!file.ok()) {
         parsed.outcome = ServerCommandLine::Outcome::BadConfig;
         parsed.error = file.error;

@@ -23,8 +23,8 @@ namespace {
 // stays well below it.
 constexpr qint64 kUserInfoBytes = 4 * 12 + 3 * 4 + 1 + ServerRole::kMaxNameLength + 3;
 constexpr qint64 kChannelBytes = 4 * 8 + ServerRole::kMaxNameLength + 3;
-static_assert(ServerRole::kMaxConnections * kUserInfoBytes + ServerRole::kMaxChannels * kChannelBytes
-                  < ServerRole::kMaxUnsent / 2,
+static_assert(ServerRole::kMaxConnections * kUserInfoBytes + ServerRole::kMaxChannels * kChannelBytes <
+                  ServerRole::kMaxUnsent / 2,
               "the login burst must fit the unsent limit with room to spare");
 
 // How long a closing connection may take to hand over its last bytes.
@@ -72,7 +72,9 @@ ServerRole::~ServerRole() {
     }
 }
 
-void ServerRole::setClock(std::function<qint64()> now) { now_ = std::move(now); }
+void ServerRole::setClock(std::function<qint64()> now) {
+    now_ = std::move(now);
+}
 
 QString ServerRole::StartServer() {
     if (tcp_->isListening()) return {};
@@ -97,11 +99,14 @@ void ServerRole::StopServer() {
     if (was) emit runningChanged(false);
 }
 
-bool ServerRole::isRunning() const { return tcp_->isListening(); }
+bool ServerRole::isRunning() const {
+    return tcp_->isListening();
+}
 
 int ServerRole::openConnections() const {
     int n = 0;
-    for (const Connection& c : connections_) n += c.link ? 1 : 0;
+    for (const Connection& c : connections_)
+        n += c.link ? 1 : 0;
     return n;
 }
 
@@ -131,7 +136,8 @@ TsUser* ServerRole::requestedUser(int32_t u) {
 // --- connections ---------------------------------------------------------------------------
 
 void ServerRole::onNewConnection() {
-    while (QTcpSocket* sock = tcp_->nextPendingConnection()) AcceptLink(new TcpControlLink(sock, this));
+    while (QTcpSocket* sock = tcp_->nextPendingConnection())
+        AcceptLink(new TcpControlLink(sock, this));
 }
 
 int32_t ServerRole::AcceptLink(ControlLink* link) {
@@ -166,7 +172,8 @@ int32_t ServerRole::AcceptLink(ControlLink* link) {
 
     // Connection numbers are reused: the lowest free one from 1.
     int32_t k = 1;
-    while (static_cast<size_t>(k) < connections_.size() && connections_[static_cast<size_t>(k)].link) ++k;
+    while (static_cast<size_t>(k) < connections_.size() && connections_[static_cast<size_t>(k)].link)
+        ++k;
     if (k > kMaxConnections || !users_.grow(k)) return refuse();
     if (static_cast<size_t>(k) >= connections_.size()) connections_.resize(static_cast<size_t>(k) + 1);
     Connection& c = connections_[static_cast<size_t>(k)];
@@ -204,7 +211,8 @@ void ServerRole::ConnectionAccepted(int32_t k) {
     TsUser* u = users_.grow(k);
     connections_[static_cast<size_t>(k)].frames.clear();
     ReleasePorts(*u);
-    for (int32_t& s : u->SlotSpeaker) s = 0;
+    for (int32_t& s : u->SlotSpeaker)
+        s = 0;
 }
 
 void ServerRole::onReadyRead(int32_t k, ControlLink* link) {
@@ -338,7 +346,8 @@ void ServerRole::DispatchFromUser(const QByteArray& message, int32_t k) {
     case msgSayToChannel:
         if (!mayBroadcast(k)) return;
         break;
-    default: break;
+    default:
+        break;
     }
     switch (*code) {
     case msgLogin:
@@ -381,7 +390,8 @@ void ServerRole::DispatchFromUser(const QByteArray& message, int32_t k) {
     case msgSayToChannel:
         HandleSayToChannel(decodeSayToChannel(message));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

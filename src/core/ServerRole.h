@@ -40,10 +40,10 @@ public:
     // What one peer can make the server keep and repeat to everyone else. A newcomer receives
     // every user and channel at once, and that burst must stay far below the unsent limit at
     // which a connection is given up, whatever the others named themselves and their channels.
-    static constexpr qsizetype kMaxNameLength = 256;  // bytes of a user or channel name kept
-    static constexpr qsizetype kMaxSayLength = 1024;  // bytes of a spoken phrase passed on
+    static constexpr qsizetype kMaxNameLength = 256; // bytes of a user or channel name kept
+    static constexpr qsizetype kMaxSayLength = 1024; // bytes of a spoken phrase passed on
     static constexpr int32_t kMaxChannels = ChannelFlags::kIndexes - 1; // channel indexes 1..1023
-    static constexpr int32_t kMaxConnections = 4096;  // connection numbers 1..kMaxConnections
+    static constexpr int32_t kMaxConnections = 4096; // connection numbers 1..kMaxConnections
     static constexpr qint64 kMaxUnsent = qint64(4) * 1024 * 1024;
     // Datagrams one voice port relays before the event loop runs again, so a flood on the
     // voice ports never starves the control connections.

@@ -73,7 +73,8 @@ public:
             used_ = std::max(used_, static_cast<int32_t>(w) + 1);
         } else {
             bits_[w] &= ~bit;
-            while (used_ > 0 && bits_[static_cast<size_t>(used_) - 1] == 0) --used_;
+            while (used_ > 0 && bits_[static_cast<size_t>(used_) - 1] == 0)
+                --used_;
         }
     }
     void toggle(int32_t c) { set(c, !get(c)); }

@@ -11,11 +11,17 @@
 namespace korvel {
 
 namespace {
-void* nodeOf(QTreeWidgetItem* item) { return static_cast<void*>(item); }
-QTreeWidgetItem* itemOf(void* node) { return static_cast<QTreeWidgetItem*>(node); }
+void* nodeOf(QTreeWidgetItem* item) {
+    return static_cast<void*>(item);
+}
+QTreeWidgetItem* itemOf(void* node) {
+    return static_cast<QTreeWidgetItem*>(node);
+}
 } // namespace
 
-QTreeWidgetItem* TFMain::serverItem() const { return itemOf(actions_.serverNode()); }
+QTreeWidgetItem* TFMain::serverItem() const {
+    return itemOf(actions_.serverNode());
+}
 
 QTreeWidgetItem* TFMain::channelItem(int32_t channel) const {
     if (channel == 0) return serverItem();
@@ -31,7 +37,8 @@ QList<TreeEntry*> TFMain::serverEntries() const {
     return out;
 }
 
-TreeEntry* TFMain::appendServerEntry(const QString& caption, const QString& address, const QString& password) {
+TreeEntry* TFMain::appendServerEntry(const QString& caption, const QString& address,
+                                     const QString& password) {
     auto* e = new TreeEntry();
     e->node.kind = TTreeItemNode::kServer;
     e->node.address = address;
@@ -42,16 +49,20 @@ TreeEntry* TFMain::appendServerEntry(const QString& caption, const QString& addr
     return e;
 }
 
-QList<QTreeWidgetItem*> TFMain::selectedEntries() const { return TItems->selectedItems(); }
+QList<QTreeWidgetItem*> TFMain::selectedEntries() const {
+    return TItems->selectedItems();
+}
 
 bool TFMain::alive(QTreeWidgetItem* item) const {
     if (!item) return false;
     QList<QTreeWidgetItem*> stack;
-    for (int i = 0; i < TItems->topLevelItemCount(); ++i) stack.append(TItems->topLevelItem(i));
+    for (int i = 0; i < TItems->topLevelItemCount(); ++i)
+        stack.append(TItems->topLevelItem(i));
     while (!stack.isEmpty()) {
         QTreeWidgetItem* it = stack.takeLast();
         if (it == item) return true;
-        for (int i = 0; i < it->childCount(); ++i) stack.append(it->child(i));
+        for (int i = 0; i < it->childCount(); ++i)
+            stack.append(it->child(i));
     }
     return false;
 }
@@ -63,11 +74,13 @@ void TFMain::deleteEntry(QTreeWidgetItem* item) {
     QList<QTreeWidgetItem*> stack{item};
     while (!stack.isEmpty()) {
         QTreeWidgetItem* it = stack.takeLast();
-        for (int i = 0; i < it->childCount(); ++i) stack.append(it->child(i));
+        for (int i = 0; i < it->childCount(); ++i)
+            stack.append(it->child(i));
         TreeEntry* e = TreeEntry::of(it);
         if (!e) continue;
         if (e->kind() == TTreeItemNode::kUser) {
-            if (TcUser* u = actions_.clientUsers().at(e->node.user); u && u->Node == nodeOf(it)) u->Node = nullptr;
+            if (TcUser* u = actions_.clientUsers().at(e->node.user); u && u->Node == nodeOf(it))
+                u->Node = nullptr;
         } else if (e->kind() == TTreeItemNode::kChannel) {
             if (TcChannel* c = actions_.clientChannels().at(e->node.channel); c && c->Node == nodeOf(it))
                 c->Node = nullptr;
@@ -77,12 +90,14 @@ void TFMain::deleteEntry(QTreeWidgetItem* item) {
 }
 
 void TFMain::expandBranch(QTreeWidgetItem* item) {
-    for (QTreeWidgetItem* up = item; up; up = up->parent()) up->setExpanded(true);
+    for (QTreeWidgetItem* up = item; up; up = up->parent())
+        up->setExpanded(true);
     QList<QTreeWidgetItem*> stack{item};
     while (!stack.isEmpty()) {
         QTreeWidgetItem* it = stack.takeLast();
         it->setExpanded(true);
-        for (int i = 0; i < it->childCount(); ++i) stack.append(it->child(i));
+        for (int i = 0; i < it->childCount(); ++i)
+            stack.append(it->child(i));
     }
 }
 
@@ -194,13 +209,16 @@ void TFMain::RefreshUserCaption(int32_t user) {
 
 void TFMain::ClearLiveEntries() {
     if (TreeEntry* server = TreeEntry::of(serverItem())) {
-        for (int i = server->childCount() - 1; i >= 0; --i) deleteEntry(server->child(i));
+        for (int i = server->childCount() - 1; i >= 0; --i)
+            deleteEntry(server->child(i));
         server->setText(0, server->node.address);
     }
     TcUserTable& users = actions_.clientUsers();
-    for (int32_t u = 1; u <= users.count(); ++u) users.at(u)->Node = nullptr;
+    for (int32_t u = 1; u <= users.count(); ++u)
+        users.at(u)->Node = nullptr;
     TcChannelTable& channels = actions_.clientChannels();
-    for (int32_t c = 1; c <= channels.count(); ++c) channels.at(c)->Node = nullptr;
+    for (int32_t c = 1; c <= channels.count(); ++c)
+        channels.at(c)->Node = nullptr;
 }
 
 std::optional<ServerEntry> TFMain::FirstSelectedServerEntry() {

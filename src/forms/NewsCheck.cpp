@@ -19,10 +19,12 @@ constexpr qint64 kReadBufferSize = 64 * 1024;
 
 NewsCheck::NewsCheck(Options& options, SaveOptions save, ShowNews show, QObject* parent)
     : QObject(parent), options_(options), save_(std::move(save)), show_(std::move(show)),
-      hostProbe_(std::make_unique<HostProbe>()), mirrors_(ConfiguredMirrors()), enabled_(ConfiguredEnabled()) {
+      hostProbe_(std::make_unique<HostProbe>()), mirrors_(ConfiguredMirrors()),
+      enabled_(ConfiguredEnabled()) {
     probe_ = [this](const QString& host, std::function<void(bool)> answer) {
-        connect(hostProbe_.get(), &HostProbe::finished, this, [answer = std::move(answer)](bool r) { answer(r); },
-                Qt::SingleShotConnection);
+        connect(
+            hostProbe_.get(), &HostProbe::finished, this, [answer = std::move(answer)](bool r) { answer(r); },
+            Qt::SingleShotConnection);
         hostProbe_->start(host);
     };
     // Redirects are not followed: the program talks to its own mirrors and nobody else.
@@ -50,7 +52,8 @@ QStringList NewsCheck::ConfiguredMirrors() {
     }
     const FormSettings store{QLatin1String(kGroup)};
     for (int k = 0; k < 3; ++k) {
-        const QString e = store.readString(QLatin1String(kMirrorNames[k])).value_or(QLatin1String(kDefaultMirrors[k]));
+        const QString e =
+            store.readString(QLatin1String(kMirrorNames[k])).value_or(QLatin1String(kDefaultMirrors[k]));
         if (!e.trimmed().isEmpty()) entries << e.trimmed();
     }
     return entries;
@@ -73,7 +76,9 @@ QUrl NewsCheck::StampUrl(const QString& entry) {
     return url.isValid() ? url : QUrl();
 }
 
-void NewsCheck::setMirrors(const QStringList& entries) { mirrors_ = entries; }
+void NewsCheck::setMirrors(const QStringList& entries) {
+    mirrors_ = entries;
+}
 
 void NewsCheck::StartNewsCheck() {
     if (!enabled_ || running()) return;
@@ -83,7 +88,9 @@ void NewsCheck::StartNewsCheck() {
     probeNext();
 }
 
-void NewsCheck::ResetLastNews() { options_.DLastMsg = NewsEpoch(); }
+void NewsCheck::ResetLastNews() {
+    options_.DLastMsg = NewsEpoch();
+}
 
 void NewsCheck::ShowNewsAgain() {
     if (!enabled_) return;

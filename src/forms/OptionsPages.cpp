@@ -46,8 +46,7 @@ QLabel* note(const QString& text) {
 QGroupBox* section(const QString& title, const QString& text, QVBoxLayout*& body) {
     auto* box = new QGroupBox(title);
     body = new QVBoxLayout(box);
-    if (!text.isEmpty())
-        body->addWidget(note(text));
+    if (!text.isEmpty()) body->addWidget(note(text));
     return box;
 }
 
@@ -56,8 +55,7 @@ class StarMaskStyle : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* ret) const override {
-        if (hint == SH_LineEdit_PasswordCharacter)
-            return '*';
+        if (hint == SH_LineEdit_PasswordCharacter) return '*';
         return QProxyStyle::styleHint(hint, option, widget, ret);
     }
 };
@@ -84,8 +82,7 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseMove:
             dialog_.hotkeyEvent(e);
-            if (e->type() == QEvent::MouseButtonPress)
-                setFocus(Qt::MouseFocusReason);
+            if (e->type() == QEvent::MouseButtonPress) setFocus(Qt::MouseFocusReason);
             e->accept();
             return true;
         case QEvent::KeyRelease:
@@ -138,8 +135,9 @@ QWidget* TFOptions::buildGeneral() {
     auto* layout = new QVBoxLayout(page);
     QVBoxLayout* body = nullptr;
 
-    layout->addWidget(section(QStringLiteral("Identity"),
-                              QStringLiteral("Provide your unique user identity to be displayed to other users."), body));
+    layout->addWidget(
+        section(QStringLiteral("Identity"),
+                QStringLiteral("Provide your unique user identity to be displayed to other users."), body));
     EIdentity = named(new QLineEdit, "EIdentity");
     body->addWidget(EIdentity);
 
@@ -203,7 +201,8 @@ QWidget* TFOptions::buildAudio() {
     row->addWidget(RWave);
     body->addLayout(row);
     CDSWaveIn = named(new QCheckBox(QStringLiteral("Use DirectX for audio input")), "CDSWaveIn");
-    CPCMConvert = named(new QCheckBox(QStringLiteral("Use PCM software conversion for audio output")), "CPCMConvert");
+    CPCMConvert =
+        named(new QCheckBox(QStringLiteral("Use PCM software conversion for audio output")), "CPCMConvert");
     CTweak1 = named(new QCheckBox(QStringLiteral("Use tweak for recording acceleration")), "CTweak1");
     body->addWidget(CDSWaveIn);
     body->addWidget(CPCMConvert);
@@ -213,10 +212,12 @@ QWidget* TFOptions::buildAudio() {
     body->addWidget(CLowLatency);
     body->addWidget(CSuppressNoise);
 
-    layout->addWidget(section(QStringLiteral("Recording"), QStringLiteral("Specify the recording device."), body));
+    layout->addWidget(
+        section(QStringLiteral("Recording"), QStringLiteral("Specify the recording device."), body));
     CRecord = named(new QComboBox, "CRecord");
     body->addWidget(CRecord);
-    layout->addWidget(section(QStringLiteral("Playback"), QStringLiteral("Specify the playback device."), body));
+    layout->addWidget(
+        section(QStringLiteral("Playback"), QStringLiteral("Specify the playback device."), body));
     CPlay = named(new QComboBox, "CPlay");
     body->addWidget(CPlay);
     layout->addStretch();
@@ -227,7 +228,8 @@ QWidget* TFOptions::buildVolume() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     QVBoxLayout* body = nullptr;
-    layout->addWidget(section(QStringLiteral("Levels"), QStringLiteral("Adjust the volume of the speakers."), body));
+    layout->addWidget(
+        section(QStringLiteral("Levels"), QStringLiteral("Adjust the volume of the speakers."), body));
     auto mixerBlock = [&](const char* name, const QString& title, bool meter) {
         auto* block = named(new QGroupBox(title), name);
         auto* row = new QHBoxLayout(block);
@@ -246,11 +248,14 @@ QWidget* TFOptions::buildVolume() {
         body->addWidget(block);
         return slider;
     };
-    micVolume_ = named(mixerBlock("MixerMicrophone", QStringLiteral("Microphone"), false), "MicrophoneVolume");
-    speakerVolume_ = named(mixerBlock("MixerPlayControl", QStringLiteral("Play Control"), true), "PlayControlVolume");
+    micVolume_ =
+        named(mixerBlock("MixerMicrophone", QStringLiteral("Microphone"), false), "MicrophoneVolume");
+    speakerVolume_ =
+        named(mixerBlock("MixerPlayControl", QStringLiteral("Play Control"), true), "PlayControlVolume");
 
-    layout->addWidget(section(QStringLiteral("Microphone"),
-                              QStringLiteral("Adjust the microphone audio recording volume by boosting the db. "), body));
+    layout->addWidget(
+        section(QStringLiteral("Microphone"),
+                QStringLiteral("Adjust the microphone audio recording volume by boosting the db. "), body));
     auto* row = new QHBoxLayout;
     WVolume1 = named(new QDial, "WVolume1");
     WVolume1->setRange(1, 8);
@@ -269,7 +274,8 @@ QWidget* TFOptions::buildSpeech() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     CSpeech = named(new QCheckBox(QStringLiteral("Disable speech features")), "CSpeech");
-    CSpeakConnect = named(new QCheckBox(QStringLiteral("Speak user's identity when they connect")), "CSpeakConnect");
+    CSpeakConnect =
+        named(new QCheckBox(QStringLiteral("Speak user's identity when they connect")), "CSpeakConnect");
     layout->addWidget(CSpeech);
     layout->addWidget(CSpeakConnect);
     QVBoxLayout* body = nullptr;
@@ -301,15 +307,18 @@ QWidget* TFOptions::buildServer() {
         return edit;
     };
     layout->addWidget(section(QStringLiteral("Password"),
-                              QStringLiteral("Specify the password required to connect to this server."), body));
+                              QStringLiteral("Specify the password required to connect to this server."),
+                              body));
     EPassword = password("EPassword");
     body->addWidget(EPassword);
-    body->addWidget(note(QStringLiteral("Specify the password required to access the administrative features.")));
+    body->addWidget(
+        note(QStringLiteral("Specify the password required to access the administrative features.")));
     EAdminPassword = password("EAdminPassword");
     body->addWidget(EAdminPassword);
 
-    layout->addWidget(section(QStringLiteral("Compress"),
-                              QStringLiteral("Specify the server's compression level for voice communications."), body));
+    layout->addWidget(
+        section(QStringLiteral("Compress"),
+                QStringLiteral("Specify the server's compression level for voice communications."), body));
     RCodec1 = named(new QRadioButton(QStringLiteral("High Compression (4.8kbps)")), "RCodec1");
     RCodec2 = named(new QRadioButton(QStringLiteral("Medium Compression (8.5kbps)")), "RCodec2");
     RCodec3 = named(new QRadioButton(QStringLiteral("Medium Compression (13kbps)")), "RCodec3");

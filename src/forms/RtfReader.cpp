@@ -25,15 +25,21 @@ constexpr int kMaxWordLetters = 200;
 constexpr QChar kBreakHere(0x200B); // zero width space
 
 // 0x80..0x9F of Windows-1252; the other bytes are their Latin-1 characters.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+constexpr char16_t kCp1252High[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                      0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
-QChar fromCp1252(uint8_t b) { return b >= 0x80 && b < 0xA0 ? QChar(kCp1252High[b - 0x80]) : QChar(b); }
+QChar fromCp1252(uint8_t b) {
+    return b >= 0x80 && b < 0xA0 ? QChar(kCp1252High[b - 0x80]) : QChar(b);
+}
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int hexValue(char c) {
     if (isDigit(c)) return c - '0';
@@ -59,12 +65,47 @@ struct State {
 
 // Destinations the reader has no use for: their whole group is passed over.
 bool skippedDestination(QByteArrayView word) {
-    static constexpr const char* kSkipped[] = {
-        "fonttbl", "stylesheet", "pict", "info", "header", "headerl", "headerr", "headerf", "footer",
-        "footerl", "footerr", "footerf", "object", "listtable", "listoverridetable", "rsidtbl", "revtbl",
-        "filetbl", "generator", "xmlnstbl", "themedata", "colorschememapping", "latentstyles", "datastore",
-        "footnote", "annotation", "atnid", "atnauthor", "bkmkstart", "bkmkend", "nonshppict", "author",
-        "title", "subject", "keywords", "comment", "doccomm", "operator", "company", "template", "objdata"};
+    static constexpr const char* kSkipped[] = {"fonttbl",
+                                               "stylesheet",
+                                               "pict",
+                                               "info",
+                                               "header",
+                                               "headerl",
+                                               "headerr",
+                                               "headerf",
+                                               "footer",
+                                               "footerl",
+                                               "footerr",
+                                               "footerf",
+                                               "object",
+                                               "listtable",
+                                               "listoverridetable",
+                                               "rsidtbl",
+                                               "revtbl",
+                                               "filetbl",
+                                               "generator",
+                                               "xmlnstbl",
+                                               "themedata",
+                                               "colorschememapping",
+                                               "latentstyles",
+                                               "datastore",
+                                               "footnote",
+                                               "annotation",
+                                               "atnid",
+                                               "atnauthor",
+                                               "bkmkstart",
+                                               "bkmkend",
+                                               "nonshppict",
+                                               "author",
+                                               "title",
+                                               "subject",
+                                               "keywords",
+                                               "comment",
+                                               "doccomm",
+                                               "operator",
+                                               "company",
+                                               "template",
+                                               "objdata"};
     return std::any_of(std::begin(kSkipped), std::end(kSkipped),
                        [&](const char* w) { return word == QByteArrayView(w); });
 }
@@ -159,13 +200,16 @@ private:
             return;
         }
         const qsizetype start = pos_;
-        while (pos_ < input_.size() && isLetter(input_[pos_])) ++pos_;
+        while (pos_ < input_.size() && isLetter(input_[pos_]))
+            ++pos_;
         // A word longer than any real one is read whole and then not understood.
-        const QByteArrayView word = pos_ - start <= kMaxWordLength ? input_.sliced(start, pos_ - start) : QByteArrayView();
+        const QByteArrayView word =
+            pos_ - start <= kMaxWordLength ? input_.sliced(start, pos_ - start) : QByteArrayView();
         bool hasParam = false;
         bool negative = false;
         long long param = 0;
-        if (pos_ < input_.size() && input_[pos_] == '-' && pos_ + 1 < input_.size() && isDigit(input_[pos_ + 1])) {
+        if (pos_ < input_.size() && input_[pos_] == '-' && pos_ + 1 < input_.size() &&
+            isDigit(input_[pos_ + 1])) {
             negative = true;
             ++pos_;
         }
@@ -208,12 +252,21 @@ private:
         switch (c) {
         case '\\':
         case '{':
-        case '}': byte(static_cast<uint8_t>(c)); break;
-        case '~': character(QChar(0x00A0)); break;
-        case '_': character(QChar(0x2011)); break;
+        case '}':
+            byte(static_cast<uint8_t>(c));
+            break;
+        case '~':
+            character(QChar(0x00A0));
+            break;
+        case '_':
+            character(QChar(0x2011));
+            break;
         case '\n':
-        case '\r': paragraph(); break;
-        default: break; // optional hyphens and the like
+        case '\r':
+            paragraph();
+            break;
+        default:
+            break; // optional hyphens and the like
         }
     }
 
@@ -241,35 +294,63 @@ private:
             return;
         }
         const bool on = !hasParam || param != 0;
-        if (word == "par" || word == "sect" || word == "page") paragraph();
-        else if (word == "line") character(QChar(QChar::LineSeparator));
-        else if (word == "tab") character(QLatin1Char('\t'));
-        else if (word == "b") setFormat(state_.bold, on);
-        else if (word == "i") setFormat(state_.italic, on);
-        else if (word == "ul" || word == "uld" || word == "uldb" || word == "ulw" || word == "uldash" || word == "ulth")
+        if (word == "par" || word == "sect" || word == "page")
+            paragraph();
+        else if (word == "line")
+            character(QChar(QChar::LineSeparator));
+        else if (word == "tab")
+            character(QLatin1Char('\t'));
+        else if (word == "b")
+            setFormat(state_.bold, on);
+        else if (word == "i")
+            setFormat(state_.italic, on);
+        else if (word == "ul" || word == "uld" || word == "uldb" || word == "ulw" || word == "uldash" ||
+                 word == "ulth")
             setFormat(state_.underline, on);
-        else if (word == "ulnone") setFormat(state_.underline, false);
-        else if (word == "fs") setSize(hasParam ? param : 24);
-        else if (word == "cf") setColour(param);
-        else if (word == "plain") plain();
-        else if (word == "pard") state_.alignment = Qt::AlignLeft;
-        else if (word == "ql") state_.alignment = Qt::AlignLeft;
-        else if (word == "qr") state_.alignment = Qt::AlignRight;
-        else if (word == "qc") state_.alignment = Qt::AlignHCenter;
-        else if (word == "qj") state_.alignment = Qt::AlignJustify;
-        else if (word == "u") unicode(hasParam, param);
-        else if (word == "uc") state_.unicodeSkip = int(std::clamp(param, 0LL, (long long)kMaxUnicodeSkip));
-        else if (word == "colortbl") startColourTable();
-        else if (word == "field") instruction_.clear();
-        else if (word == "fldinst") state_.destination = Destination::FieldInstruction;
-        else if (word == "fldrslt") setLink(linkOf(instruction_));
-        else if (word == "emdash") character(QChar(0x2014));
-        else if (word == "endash") character(QChar(0x2013));
-        else if (word == "bullet") character(QChar(0x2022));
-        else if (word == "lquote") character(QChar(0x2018));
-        else if (word == "rquote") character(QChar(0x2019));
-        else if (word == "ldblquote") character(QChar(0x201C));
-        else if (word == "rdblquote") character(QChar(0x201D));
+        else if (word == "ulnone")
+            setFormat(state_.underline, false);
+        else if (word == "fs")
+            setSize(hasParam ? param : 24);
+        else if (word == "cf")
+            setColour(param);
+        else if (word == "plain")
+            plain();
+        else if (word == "pard")
+            state_.alignment = Qt::AlignLeft;
+        else if (word == "ql")
+            state_.alignment = Qt::AlignLeft;
+        else if (word == "qr")
+            state_.alignment = Qt::AlignRight;
+        else if (word == "qc")
+            state_.alignment = Qt::AlignHCenter;
+        else if (word == "qj")
+            state_.alignment = Qt::AlignJustify;
+        else if (word == "u")
+            unicode(hasParam, param);
+        else if (word == "uc")
+            state_.unicodeSkip = int(std::clamp(param, 0LL, (long long)kMaxUnicodeSkip));
+        else if (word == "colortbl")
+            startColourTable();
+        else if (word == "field")
+            instruction_.clear();
+        else if (word == "fldinst")
+            state_.destination = Destination::FieldInstruction;
+        else if (word == "fldrslt")
+            setLink(linkOf(instruction_));
+        else if (word == "emdash")
+            character(QChar(0x2014));
+        else if (word == "endash")
+            character(QChar(0x2013));
+        else if (word == "bullet")
+            character(QChar(0x2022));
+        else if (word == "lquote")
+            character(QChar(0x2018));
+        else if (word == "rquote")
+            character(QChar(0x2019));
+        else if (word == "ldblquote")
+            character(QChar(0x201C));
+        else if (word == "rdblquote")
+            character(QChar(0x201D));
         // Any other word changes nothing the viewer shows.
     }
 
@@ -313,7 +394,8 @@ private:
         if (state_.italic) f.setFontItalic(true);
         if (state_.underline) f.setFontUnderline(true);
         if (state_.halfPoints > 0) f.setFontPointSize(state_.halfPoints / 2.0);
-        if (state_.colour > 0 && std::size_t(state_.colour) < colours_.size() && colours_[state_.colour].isValid())
+        if (state_.colour > 0 && std::size_t(state_.colour) < colours_.size() &&
+            colours_[state_.colour].isValid())
             f.setForeground(colours_[state_.colour]);
         if (!state_.link.isEmpty()) {
             f.setAnchor(true);
@@ -330,18 +412,23 @@ private:
     }
     void colourWord(QByteArrayView word, long long value) {
         const int v = int(std::clamp(value, 0LL, 255LL));
-        if (word == "red") pendingColour_.red = v;
-        else if (word == "green") pendingColour_.green = v;
-        else if (word == "blue") pendingColour_.blue = v;
-        else return;
+        if (word == "red")
+            pendingColour_.red = v;
+        else if (word == "green")
+            pendingColour_.green = v;
+        else if (word == "blue")
+            pendingColour_.blue = v;
+        else
+            return;
         pendingColour_.given = true;
     }
     // An entry ends at its semicolon; one without any component is the automatic colour.
     void finishColour(bool atSemicolon) {
         if (!atSemicolon && !pendingColour_.given) return;
         if (colours_.size() < std::size_t(kMaxColours))
-            colours_.push_back(pendingColour_.given ? QColor(pendingColour_.red, pendingColour_.green, pendingColour_.blue)
-                                                    : QColor());
+            colours_.push_back(pendingColour_.given
+                                   ? QColor(pendingColour_.red, pendingColour_.green, pendingColour_.blue)
+                                   : QColor());
         pendingColour_ = {};
         formatDirty_ = true;
     }

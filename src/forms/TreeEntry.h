@@ -14,8 +14,8 @@ struct TTreeItemNode {
     static constexpr int32_t kChannel = 3;
 
     int32_t kind = 0;
-    QString address;  // server entries
-    QString password; // server entries
+    QString address;     // server entries
+    QString password;    // server entries
     int32_t user = 0;    // user entries: index into TcUser
     int32_t channel = 0; // channel entries: index into TcChannel
 };

@@ -1,9 +1,9 @@
 #include "UCommand.h"
 
-#include "settings/CommandStore.h"
 #include "FormPlacement.h"
-#include "settings/FormSettings.h"
 #include "ImageList.h"
+#include "settings/CommandStore.h"
+#include "settings/FormSettings.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -123,7 +123,8 @@ void TFCommand::ShowRows() {
     filling_ = true;
     TCommands->clearContents();
     TCommands->setRowCount(static_cast<int>(table_.rows().size()));
-    for (size_t i = 0; i < table_.rows().size(); ++i) setRow(static_cast<int>(i), table_.rows()[i]);
+    for (size_t i = 0; i < table_.rows().size(); ++i)
+        setRow(static_cast<int>(i), table_.rows()[i]);
     filling_ = false;
 }
 
@@ -173,14 +174,16 @@ bool TFCommand::captureHotkey(QKeyEvent& event) {
     if (TCommands->currentColumn() != kHotkey) return false;
     const QModelIndexList selected = TCommands->selectionModel()->selectedRows();
     if (selected.isEmpty()) return false;
-    const auto first = std::min_element(selected.begin(), selected.end(),
-                                        [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    const auto first =
+        std::min_element(selected.begin(), selected.end(),
+                         [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     const int row = first->row();
     if (static_cast<size_t>(row) >= table_.rows().size()) return false;
     CommandRow& data = table_.row(static_cast<size_t>(row));
     QString text = capture_.CaptureRowHotkey(event, data.node);
     // A key without a name shows the character it types.
-    if (!capture_.DirectInputInUse() && text.isEmpty() && !event.text().isEmpty()) text = event.text().left(1);
+    if (!capture_.DirectInputInUse() && text.isEmpty() && !event.text().isEmpty())
+        text = event.text().left(1);
     data.hotkeyCell = text;
     filling_ = true;
     if (QTableWidgetItem* item = TCommands->item(row, kHotkey)) item->setText(text);
@@ -189,7 +192,8 @@ bool TFCommand::captureHotkey(QKeyEvent& event) {
 }
 
 bool TFCommand::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == TCommands && event->type() == QEvent::KeyPress && captureHotkey(*static_cast<QKeyEvent*>(event)))
+    if (watched == TCommands && event->type() == QEvent::KeyPress &&
+        captureHotkey(*static_cast<QKeyEvent*>(event)))
         return true;
     return QWidget::eventFilter(watched, event);
 }

@@ -126,13 +126,17 @@ void TFEdit::setup(const QString& caption, const QString& title, const QString& 
 
 void TFEdit::setMask(QChar mask) {
     EItem->setEchoMode(mask.isNull() ? QLineEdit::Normal : QLineEdit::Password);
-    EItem->setStyleSheet(mask.isNull() ? QString()
-                                       : QStringLiteral("lineedit-password-character: %1").arg(mask.unicode()));
+    EItem->setStyleSheet(
+        mask.isNull() ? QString() : QStringLiteral("lineedit-password-character: %1").arg(mask.unicode()));
 }
 
-void TFEdit::setText(const QString& text) { EItem->setText(text); }
+void TFEdit::setText(const QString& text) {
+    EItem->setText(text);
+}
 
-QString TFEdit::text() const { return EItem->text(); }
+QString TFEdit::text() const {
+    return EItem->text();
+}
 
 void TFEdit::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

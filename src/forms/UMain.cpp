@@ -68,7 +68,8 @@ TFMain::TFMain(IMainActions& actions, IMainStore& store, QWidget* parent)
 TFMain::~TFMain() {
     saveOnce();
     // The entries go with the list; the tables must not keep pointers to them.
-    for (int32_t u = 1; u <= actions_.clientUsers().count(); ++u) actions_.clientUsers().at(u)->Node = nullptr;
+    for (int32_t u = 1; u <= actions_.clientUsers().count(); ++u)
+        actions_.clientUsers().at(u)->Node = nullptr;
     for (int32_t c = 1; c <= actions_.clientChannels().count(); ++c)
         actions_.clientChannels().at(c)->Node = nullptr;
 }
@@ -164,7 +165,8 @@ void TFMain::buildBars() {
     connect(BHost, &QToolButton::clicked, this, [this](bool down) { setServerButton(down); });
 
     for (QToolBar* bar : {top, bottom})
-        for (QWidget* w : bar->findChildren<QWidget*>()) w->installEventFilter(this);
+        for (QWidget* w : bar->findChildren<QWidget*>())
+            w->installEventFilter(this);
 
     SBStatus = new QLabel(this);
     SBStatus->setObjectName(QStringLiteral("SBStatus"));
@@ -203,7 +205,8 @@ void TFMain::buildList() {
     TItems->setPalette(pal);
     TItems->installEventFilter(this);
     connect(TItems, &QTreeWidget::itemDoubleClicked, this, [this] { cmdDoubleClick(); });
-    connect(TItems, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* item) { item->setExpanded(true); });
+    connect(TItems, &QTreeWidget::itemCollapsed, this,
+            [](QTreeWidgetItem* item) { item->setExpanded(true); });
     connect(TItems, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PMItems->popup(TItems->viewport()->mapToGlobal(at)); });
     row->addWidget(TItems, 1);
@@ -245,7 +248,8 @@ void TFMain::restoreSettings() {
     const MainValues stored = store_.load();
     *voxRange_ = VoxRange{stored.gVoxMin, stored.gVoxMax};
     const QList<TreeEntry*> old = serverEntries();
-    for (qsizetype i = old.size() - 1; i >= 0; --i) deleteEntry(old[i]);
+    for (qsizetype i = old.size() - 1; i >= 0; --i)
+        deleteEntry(old[i]);
     for (const ServerEntry& e : stored.TItems)
         appendServerEntry(e.address, e.address, e.password);
     store_.restorePlacement(this);
@@ -296,7 +300,9 @@ void TFMain::enableTray() {
     tray_->show();
 }
 
-bool TFMain::minimizeToTray() const { return tray_ && tray_->isVisible() && QSystemTrayIcon::isSystemTrayAvailable(); }
+bool TFMain::minimizeToTray() const {
+    return tray_ && tray_->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+}
 
 void TFMain::restoreFromTray() {
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
@@ -316,7 +322,9 @@ void TFMain::changeEvent(QEvent* event) {
 
 // --- Server button ----------------------------------------------------------------------
 
-bool TFMain::serverButtonDown() const { return BHost->isChecked(); }
+bool TFMain::serverButtonDown() const {
+    return BHost->isChecked();
+}
 
 bool TFMain::setServerButton(bool down) {
     if (inServerButton_) return BHost->isChecked();
@@ -400,9 +408,13 @@ QList<int32_t> TFMain::selectedUsers() const {
     return users;
 }
 
-void TFMain::cmdKick() { actions_.kickUsers(selectedUsers()); }
+void TFMain::cmdKick() {
+    actions_.kickUsers(selectedUsers());
+}
 
-void TFMain::cmdMute() { actions_.muteUsers(selectedUsers()); }
+void TFMain::cmdMute() {
+    actions_.muteUsers(selectedUsers());
+}
 
 void TFMain::cmdProperties() {
     const QList<QTreeWidgetItem*> selected = selectedEntries();
@@ -415,9 +427,13 @@ void TFMain::cmdAddConnection() {
     if (!TFConnection::edit(entry, this) && alive(entry)) deleteEntry(entry);
 }
 
-void TFMain::cmdAddChannel() { actions_.addChannel(); }
+void TFMain::cmdAddChannel() {
+    actions_.addChannel();
+}
 
-void TFMain::cmdDisconnect() { actions_.disconnectClient(); }
+void TFMain::cmdDisconnect() {
+    actions_.disconnectClient();
+}
 
 void TFMain::cmdLoopback(bool on) {
     if (on)
@@ -426,7 +442,9 @@ void TFMain::cmdLoopback(bool on) {
         actions_.stopLoopback();
 }
 
-void TFMain::cmdOptions() { actions_.showOptions(); }
+void TFMain::cmdOptions() {
+    actions_.showOptions();
+}
 
 void TFMain::cmdCommand() {
     if (actions_.commandWindowAvailable())
@@ -435,16 +453,26 @@ void TFMain::cmdCommand() {
         messages_.Inform(tr("The command & control features require at least DirectX 5."));
 }
 
-void TFMain::cmdNews() { actions_.checkNewsNow(); }
+void TFMain::cmdNews() {
+    actions_.checkNewsNow();
+}
 
-void TFMain::cmdAbout() { TFSplash::showAbout(versionText, font(), this); }
+void TFMain::cmdAbout() {
+    TFSplash::showAbout(versionText, font(), this);
+}
 
 // --- Controls the client role drives ----------------------------------------------------
 
-void TFMain::SetDisconnectVisible(bool visible) { BDisconnect->setVisible(visible); }
+void TFMain::SetDisconnectVisible(bool visible) {
+    BDisconnect->setVisible(visible);
+}
 
-void TFMain::SetLoopbackChecked(bool checked) { MMLoopback->setChecked(checked); }
+void TFMain::SetLoopbackChecked(bool checked) {
+    MMLoopback->setChecked(checked);
+}
 
-void TFMain::ShowStatus(const QString& text) { SBStatus->setText(text); }
+void TFMain::ShowStatus(const QString& text) {
+    SBStatus->setText(text);
+}
 
 } // namespace korvel

@@ -4,8 +4,8 @@
 #include "ImageList.h"
 #include "RtfReader.h"
 
-#include <QCloseEvent>
 #include "platform/ShellOpen.h"
+#include <QCloseEvent>
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -56,9 +56,13 @@ void TFMsg::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-void TFMsg::setMessageHtml(const QString& html) { RMessage->setHtml(html); }
+void TFMsg::setMessageHtml(const QString& html) {
+    RMessage->setHtml(html);
+}
 
-void TFMsg::setMessageText(const QByteArray& text) { LoadRichText(*RMessage->document(), text); }
+void TFMsg::setMessageText(const QByteArray& text) {
+    LoadRichText(*RMessage->document(), text);
+}
 
 TFMsg* TFMsg::showMessage(const QString& html) {
     auto* viewer = new TFMsg();

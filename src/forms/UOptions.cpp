@@ -19,8 +19,8 @@ namespace korvel {
 
 TFOptions::TFOptions(Options& options, IOptionsServices& services, IOptionsActions& actions, QWidget* parent,
                      ScreenSource screen)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                          | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       options_(options), services_(services), actions_(actions), screen_(std::move(screen)) {
     setObjectName(QLatin1String(FormSettings::kFOptions));
     setWindowTitle(QStringLiteral("Options"));
@@ -39,11 +39,12 @@ TFOptions::TFOptions(Options& options, IOptionsServices& services, IOptionsActio
     FillPlayDevices();
     LoadOptions();
     SaveOptions();
-    if (screen_().geometry.height() <= kCompactScreenHeight)
-        makeCompact();
+    if (screen_().geometry.height() <= kCompactScreenHeight) makeCompact();
 }
 
-void TFOptions::setHotkeyCapture(IHotkeyCapture* capture) { capture_ = capture ? capture : &nullCapture_; }
+void TFOptions::setHotkeyCapture(IHotkeyCapture* capture) {
+    capture_ = capture ? capture : &nullCapture_;
+}
 
 void TFOptions::connectModel() {
     auto group = [this](std::initializer_list<QRadioButton*> buttons) {
@@ -59,8 +60,7 @@ void TFOptions::connectModel() {
     Options& o = options_;
     auto text = [this](QLineEdit* edit, QString Options::*member) {
         connect(edit, &QLineEdit::textChanged, this, [this, member](const QString& t) {
-            if (!refreshing_)
-                options_.*member = t;
+            if (!refreshing_) options_.*member = t;
         });
     };
     text(EIdentity, &Options::EIdentity);
@@ -69,8 +69,7 @@ void TFOptions::connectModel() {
 
     auto flag = [this](QAbstractButton* button, bool Options::*member) {
         connect(button, &QAbstractButton::toggled, this, [this, member](bool on) {
-            if (!refreshing_)
-                options_.*member = on;
+            if (!refreshing_) options_.*member = on;
         });
     };
     flag(RPTT, &Options::RPTT);
@@ -97,20 +96,17 @@ void TFOptions::connectModel() {
     flag(RCodec3, &Options::RCodec3);
 
     connect(TVoxLevel, &QSlider::valueChanged, this, [this](int v) {
-        if (!refreshing_)
-            options_.TVoxLevel = v;
+        if (!refreshing_) options_.TVoxLevel = v;
     });
     connect(WVolume1, &QDial::valueChanged, this, [this](int v) {
-        if (refreshing_)
-            return;
+        if (refreshing_) return;
         options_.WVolume1 = v;
         services_.ApplyMicrophoneBoost(v);
     });
     connect(CRecord, &QComboBox::currentIndexChanged, this, [&o](int i) { o.gRecord = i; });
     connect(CPlay, &QComboBox::currentIndexChanged, this, [&o](int i) { o.gPlay = i; });
     connect(DLastMsg, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& t) {
-        if (!refreshing_)
-            options_.DLastMsg = t;
+        if (!refreshing_) options_.DLastMsg = t;
     });
 
     connect(RDirectX, &QRadioButton::clicked, this, [this] { backEndClicked(false); });
@@ -119,12 +115,10 @@ void TFOptions::connectModel() {
         connect(voice, &QRadioButton::clicked, this, [this] { voiceChanged_ = true; });
 
     connect(micVolume_, &QSlider::valueChanged, this, [this](int v) {
-        if (!refreshing_)
-            services_.SetMixerVolume(IOptionsServices::MixerLine::Microphone, v);
+        if (!refreshing_) services_.SetMixerVolume(IOptionsServices::MixerLine::Microphone, v);
     });
     connect(speakerVolume_, &QSlider::valueChanged, this, [this](int v) {
-        if (!refreshing_)
-            services_.SetMixerVolume(IOptionsServices::MixerLine::Speakers, v);
+        if (!refreshing_) services_.SetMixerVolume(IOptionsServices::MixerLine::Speakers, v);
     });
 }
 
@@ -208,23 +202,19 @@ void TFOptions::FillPlayDevices() {
 }
 
 void TFOptions::selectDefaultRecordDevice() {
-    if (CRecord->currentIndex() >= 0 || CRecord->count() == 0)
-        return;
+    if (CRecord->currentIndex() >= 0 || CRecord->count() == 0) return;
     auto firstContaining = [this](QLatin1String word) {
         for (int i = 0; i < CRecord->count(); ++i)
-            if (CRecord->itemText(i).toUpper().contains(word))
-                return i;
+            if (CRecord->itemText(i).toUpper().contains(word)) return i;
         return -1;
     };
     int pick = RDirectX->isChecked() ? firstContaining(QLatin1String("DIRECT")) : -1;
-    if (pick < 0)
-        pick = firstContaining(QLatin1String("WAVE IN"));
+    if (pick < 0) pick = firstContaining(QLatin1String("WAVE IN"));
     CRecord->setCurrentIndex(pick < 0 ? 0 : pick);
 }
 
 void TFOptions::selectDefaultPlayDevice() {
-    if (CPlay->currentIndex() < 0 && CPlay->count() > 0)
-        CPlay->setCurrentIndex(0);
+    if (CPlay->currentIndex() < 0 && CPlay->count() > 0) CPlay->setCurrentIndex(0);
 }
 
 void TFOptions::backEndClicked(bool wave) {
@@ -237,8 +227,7 @@ void TFOptions::hotkeyEvent(QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
         capture_->KeyDown(key, options_);
-        if (!key.text().isEmpty())
-            capture_->KeyPress(key, options_);
+        if (!key.text().isEmpty()) capture_->KeyPress(key, options_);
     } else {
         capture_->MouseOverBox(options_);
     }
@@ -248,8 +237,7 @@ void TFOptions::hotkeyEvent(QEvent* event) {
 }
 
 void TFOptions::showEvent(QShowEvent* event) {
-    if (parentWidget())
-        setFont(parentWidget()->font());
+    if (parentWidget()) setFont(parentWidget()->font());
     pages_->setTabVisible(pages_->indexOf(hiddenPage_), false);
     pages_->setCurrentIndex(0);
     RCodec1->setEnabled(services_.CodecAvailable(1));
@@ -277,8 +265,7 @@ void TFOptions::hideEvent(QHideEvent* event) {
 void TFOptions::accept() {
     SaveOptions();
     actions_.ApplyTransmitMode();
-    if (voiceChanged_)
-        actions_.ApplyVoice();
+    if (voiceChanged_) actions_.ApplyVoice();
     actions_.ActivateSpeech();
     QDialog::accept();
 }

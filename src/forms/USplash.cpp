@@ -5,15 +5,17 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QSvgRenderer>
-#include <QPainter>
-#include <QPixmap>
 
 namespace korvel {
 
-QString TFSplash::makerAddress() { return QStringLiteral("https://korvel.nimbrel.example/"); }
+QString TFSplash::makerAddress() {
+    return QStringLiteral("https://korvel.nimbrel.example/");
+}
 
 TFSplash::TFSplash(const QString& versionText, const QFont& mainFont, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FSplash"));

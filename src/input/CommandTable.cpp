@@ -59,7 +59,9 @@ QString HotkeyCellOf(const TCommandItemNode& node) {
     return ScanCodeName(node.key1) + QLatin1Char(' ') + ScanCodeName(node.key2);
 }
 
-QString NameKey(const QString& name) { return upperAscii(trimBlanksAndControls(name)); }
+QString NameKey(const QString& name) {
+    return upperAscii(trimBlanksAndControls(name));
+}
 
 int32_t FindChannelIn(const TcChannelTable& channels, int32_t currentChannel, const QString& name) {
     const QString wanted = NameKey(name);
@@ -79,8 +81,12 @@ int32_t FindUserIn(const TcUserTable& users, const QString& name, int32_t fallba
 
 CommandTable::CommandTable(TransmitState& state, ITransmitLink& link) : state_(state), link_(link) {}
 
-int32_t CommandTable::ownIndex() const { return client_ ? client_->OwnIndex : 0; }
-int32_t CommandTable::currentChannel() const { return client_ ? client_->CurrentChannel : 0; }
+int32_t CommandTable::ownIndex() const {
+    return client_ ? client_->OwnIndex : 0;
+}
+int32_t CommandTable::currentChannel() const {
+    return client_ ? client_->CurrentChannel : 0;
+}
 
 int32_t CommandTable::FindChannelByName(const QString& name) const {
     if (!client_) return FindChannelIn(TcChannelTable{}, 0, name);
@@ -95,7 +101,8 @@ int32_t CommandTable::FindUserByName(const QString& name) const {
 void CommandTable::CheckCommands(const KeyboardState& keyboard) {
     for (CommandRow& row : rows_) {
         TCommandItemNode& n = row.node;
-        const bool now = n.key1 != 0 && (keyboard[n.key1] & 0x80) && (n.key2 == 0 || (keyboard[n.key2] & 0x80));
+        const bool now =
+            n.key1 != 0 && (keyboard[n.key1] & 0x80) && (n.key2 == 0 || (keyboard[n.key2] & 0x80));
         if (n.down && !now) {
             n.down = false;
             if (n.action == kActionTransmit) n.tail = kReleaseTail;
@@ -139,7 +146,8 @@ void CommandTable::CheckCommands(const KeyboardState& keyboard) {
                 client_->SendSay(ownIndex(), n.value);
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -183,7 +191,8 @@ void CommandTable::FinishCommands() {
     }
     std::vector<QStringList> retired;
     retired.swap(retiredTargets_);
-    for (const QStringList& names : retired) sendTalkTargetsOff(names);
+    for (const QStringList& names : retired)
+        sendTalkTargetsOff(names);
 }
 
 CommandRow& CommandTable::AddRow() {
@@ -224,12 +233,14 @@ void CommandTable::DeleteRows(std::vector<size_t> indexes) {
 
 void CommandTable::Clear() {
     std::vector<size_t> all(rows_.size());
-    for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = i;
     DeleteRows(std::move(all));
 }
 
 void CommandTable::ParseAll() {
-    for (CommandRow& row : rows_) ParseRow(row.actionCell, row.valueCell, row.node);
+    for (CommandRow& row : rows_)
+        ParseRow(row.actionCell, row.valueCell, row.node);
 }
 
 } // namespace korvel

@@ -19,16 +19,16 @@ namespace korvel {
 class ClientRole;
 
 struct TCommandItemNode {
-    uint8_t key1 = 0;        // first scan code; 0 = none
-    uint8_t key2 = 0;        // second scan code; 0 = none
-    int32_t virtualKey = 0;  // captured only without the raw keyboard state
-    uint8_t shift = 0;       // modifiers captured with the virtual key (kShiftBit, kAltBit, kCtrlBit)
-    int32_t action = 0;      // 0 = none, 1..5 = position among CommandActionTexts()
-    QString value;           // the Value cell as typed
-    QStringList names;       // channel or player names taken from the value
-    QString phrase;          // the text after the first "=", trimmed
-    bool down = false;       // the hotkey was down at the last check
-    int32_t tail = 0;        // blocks left after a release (transmit rows)
+    uint8_t key1 = 0;         // first scan code; 0 = none
+    uint8_t key2 = 0;         // second scan code; 0 = none
+    int32_t virtualKey = 0;   // captured only without the raw keyboard state
+    uint8_t shift = 0;        // modifiers captured with the virtual key (kShiftBit, kAltBit, kCtrlBit)
+    int32_t action = 0;       // 0 = none, 1..5 = position among CommandActionTexts()
+    QString value;            // the Value cell as typed
+    QStringList names;        // channel or player names taken from the value
+    QString phrase;           // the text after the first "=", trimmed
+    bool down = false;        // the hotkey was down at the last check
+    int32_t tail = 0;         // blocks left after a release (transmit rows)
     bool stopPending = false; // the tail ran out; the talk targets are still to be taken back
 };
 

@@ -19,10 +19,14 @@ DirectInput::Backend DirectInput::parseBackend(const QString& text) {
 
 const char* DirectInput::backendName(Backend backend) {
     switch (backend) {
-    case Backend::Auto: return "auto";
-    case Backend::XInput2: return "xinput2";
-    case Backend::Evdev: return "evdev";
-    case Backend::None: break;
+    case Backend::Auto:
+        return "auto";
+    case Backend::XInput2:
+        return "xinput2";
+    case Backend::Evdev:
+        return "evdev";
+    case Backend::None:
+        break;
     }
     return "none";
 }
@@ -32,8 +36,8 @@ DirectInput::Config DirectInput::configFromEnvironment(const QString& stored, co
     const QString forced = qEnvironmentVariable("KORVEL_INPUT");
     c.backend = parseBackend(forced.isEmpty() ? stored : forced);
     c.platform = platform;
-    c.waylandSession = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")
-                       || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    c.waylandSession = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
+                       !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     c.deviceFolder = EvdevBackend::deviceFolder();
     return c;
 }
@@ -95,9 +99,13 @@ void DirectInput::AcquireDevices() {
     device_->Acquire();
 }
 
-bool DirectInput::ReadKeyboard(KeyboardState& keyboard) { return Available() && device_->ReadKeyboard(keyboard); }
+bool DirectInput::ReadKeyboard(KeyboardState& keyboard) {
+    return Available() && device_->ReadKeyboard(keyboard);
+}
 
-bool DirectInput::ReadMouse(MouseState& mouse) { return Available() && device_->ReadMouse(mouse); }
+bool DirectInput::ReadMouse(MouseState& mouse) {
+    return Available() && device_->ReadMouse(mouse);
+}
 
 void DirectInput::Acquire() {
     if (Available()) device_->Acquire();

@@ -23,10 +23,10 @@ public:
 
     struct Config {
         Backend backend = Backend::Auto;
-        QString platform;      // the GUI platform the program runs on ("xcb", "wayland", ...)
+        QString platform; // the GUI platform the program runs on ("xcb", "wayland", ...)
         bool waylandSession = false;
-        QString display;       // X display for XInput2; empty = DISPLAY
-        QString deviceFolder;  // for evdev
+        QString display;      // X display for XInput2; empty = DISPLAY
+        QString deviceFolder; // for evdev
     };
 
     // "auto", "xinput2", "evdev", "none" (any letter case); anything else is Auto.

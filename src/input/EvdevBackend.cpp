@@ -29,7 +29,9 @@ constexpr int kRecordsPerRead = 64;
 constexpr int kReadsPerTurn = 4;
 constexpr size_t kRecord = sizeof(input_event);
 
-bool isDeviceName(const QString& name) { return name.startsWith(QLatin1String("event")); }
+bool isDeviceName(const QString& name) {
+    return name.startsWith(QLatin1String("event"));
+}
 
 template <size_t N> bool bit(const std::array<uint8_t, N>& bits, int n) {
     return n >= 0 && static_cast<size_t>(n / 8) < N && (bits[static_cast<size_t>(n / 8)] & (1u << (n % 8)));
@@ -67,7 +69,8 @@ bool EvdevBackend::readable(const QString& folder) {
     return false;
 }
 
-EvdevBackend::EvdevBackend(QString folder, QObject* parent) : RawInputBackend(parent), folder_(std::move(folder)) {}
+EvdevBackend::EvdevBackend(QString folder, QObject* parent)
+    : RawInputBackend(parent), folder_(std::move(folder)) {}
 
 EvdevBackend::~EvdevBackend() {
     for (auto& d : devices_) {
@@ -84,8 +87,8 @@ RawInputBackend::OpenResult EvdevBackend::Open() {
     if (inotify_ < 0) return OpenResult::Failed;
     const QByteArray path = QFile::encodeName(folder_);
     if (inotify_add_watch(inotify_, path.constData(),
-                          IN_CREATE | IN_ATTRIB | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM | IN_DELETE_SELF)
-        < 0) {
+                          IN_CREATE | IN_ATTRIB | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM | IN_DELETE_SELF) <
+        0) {
         qCInfo(lcEvdev) << "cannot watch" << folder_ << std::strerror(errno);
         ::close(inotify_);
         inotify_ = -1;
@@ -94,8 +97,8 @@ RawInputBackend::OpenResult EvdevBackend::Open() {
     folderNotifier_ = std::make_unique<QSocketNotifier>(inotify_, QSocketNotifier::Read);
     QObject::connect(folderNotifier_.get(), &QSocketNotifier::activated, this, [this] { readFolder(); });
 
-    const QStringList names =
-        QDir(folder_).entryList({QStringLiteral("event*")}, QDir::System | QDir::Files | QDir::NoDotAndDotDot);
+    const QStringList names = QDir(folder_).entryList({QStringLiteral("event*")},
+                                                      QDir::System | QDir::Files | QDir::NoDotAndDotDot);
     int refused = 0;
     for (const QString& name : names) {
         const int error = openDevice(name);
@@ -230,8 +233,10 @@ void EvdevBackend::rebuild() {
     keyboard_.fill(0);
     mouse_.fill(0);
     for (const auto& d : devices_) {
-        for (size_t i = 0; i < keyboard_.size(); ++i) keyboard_[i] |= d->keys[i];
-        for (size_t i = 0; i < d->buttons.size(); ++i) mouse_[12 + i] |= d->buttons[i];
+        for (size_t i = 0; i < keyboard_.size(); ++i)
+            keyboard_[i] |= d->keys[i];
+        for (size_t i = 0; i < d->buttons.size(); ++i)
+            mouse_[12 + i] |= d->buttons[i];
     }
 }
 
@@ -245,7 +250,8 @@ void EvdevBackend::readFolder() {
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             if (event->mask & (IN_DELETE_SELF | IN_IGNORED)) {
                 // The folder itself is gone: so is every device in it.
-                while (!devices_.empty()) drop(devices_.back().get());
+                while (!devices_.empty())
+                    drop(devices_.back().get());
                 continue;
             }
             if (!event->len) continue;
@@ -262,8 +268,10 @@ void EvdevBackend::readFolder() {
 void EvdevBackend::Refresh() {
     // Devices may drop out while being read; walk a copy of the list.
     std::vector<Device*> all;
-    for (auto& d : devices_) all.push_back(d.get());
-    for (Device* d : all) readDevice(*d);
+    for (auto& d : devices_)
+        all.push_back(d.get());
+    for (Device* d : all)
+        readDevice(*d);
 }
 
 bool EvdevBackend::ReadKeyboard(KeyboardState& keyboard) {
@@ -277,7 +285,8 @@ bool EvdevBackend::ReadMouse(MouseState& mouse) {
 }
 
 void EvdevBackend::Acquire() {
-    for (auto& d : devices_) resync(*d);
+    for (auto& d : devices_)
+        resync(*d);
     rebuild();
 }
 

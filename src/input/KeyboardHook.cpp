@@ -7,7 +7,8 @@ using HookupFn = int (*)(int, unsigned long);
 using UnHookFn = int (*)();
 } // namespace
 
-KeyboardHook::KeyboardHook(std::function<unsigned long()> window, std::string libraryName, std::string blockName)
+KeyboardHook::KeyboardHook(std::function<unsigned long()> window, std::string libraryName,
+                           std::string blockName)
     : window_(std::move(window)), libraryName_(std::move(libraryName)), blockName_(std::move(blockName)) {}
 
 void KeyboardHook::HookKeyboard(int32_t virtualKey) {

@@ -29,7 +29,9 @@ bool PushToTalk::pressed(const KeyboardState& keyboard, const MouseState& mouse)
         return button <= 8 && mouse[static_cast<size_t>(11 + button)] != 0;
     }
     // Stored key codes outside a byte name no key.
-    auto down = [&](int32_t key) { return key >= 1 && key <= 255 && (keyboard[static_cast<size_t>(key)] & 0x80); };
+    auto down = [&](int32_t key) {
+        return key >= 1 && key <= 255 && (keyboard[static_cast<size_t>(key)] & 0x80);
+    };
     const int32_t key1 = options_.gKey1;
     const int32_t key2 = options_.gKey2;
     return down(key1) && (key2 == 0 || down(key2));

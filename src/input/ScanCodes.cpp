@@ -12,7 +12,8 @@ namespace {
 // scan code as its own number; the keys of the extended block sit 0x80 above their base code.
 constexpr std::array<uint8_t, 256> kTable = [] {
     std::array<uint8_t, 256> t{};
-    for (int k = KEY_ESC; k <= KEY_KPDOT; ++k) t[k] = static_cast<uint8_t>(k);
+    for (int k = KEY_ESC; k <= KEY_KPDOT; ++k)
+        t[k] = static_cast<uint8_t>(k);
     t[KEY_102ND] = 0x56;
     t[KEY_F11] = 0x57;
     t[KEY_F12] = 0x58;
@@ -87,15 +88,24 @@ int MouseButtonFromLinuxButton(int linuxButton) {
 
 int MouseButtonFromXButton(int xButton) {
     switch (xButton) {
-    case 1: return 1;
-    case 3: return 2;
-    case 2: return 3;
-    case 8: return 4;
-    case 9: return 5;
-    case 10: return 6;
-    case 11: return 7;
-    case 12: return 8;
-    default: return 0;
+    case 1:
+        return 1;
+    case 3:
+        return 2;
+    case 2:
+        return 3;
+    case 8:
+        return 4;
+    case 9:
+        return 5;
+    case 10:
+        return 6;
+    case 11:
+        return 7;
+    case 12:
+        return 8;
+    default:
+        return 0;
     }
 }
 

@@ -85,7 +85,9 @@ void Speech::select() {
     voice_ = voices_.byMode.value(ModeName(options_));
 }
 
-void Speech::activate() { awaited_ = component_->request(voice_, true); }
+void Speech::activate() {
+    awaited_ = component_->request(voice_, true);
+}
 
 void Speech::deactivate() {
     active_ = false;

@@ -35,8 +35,8 @@ public:
     using EngineFactory = std::function<std::unique_ptr<SpeechEngine>()>;
 
     // `options` is read at every call; the factory makes the component (null: creation failed).
-    explicit Speech(const Options& options, EngineFactory factory = {}, SpeechVoices voices = SpeechVoices::standard(),
-                    QObject* parent = nullptr);
+    explicit Speech(const Options& options, EngineFactory factory = {},
+                    SpeechVoices voices = SpeechVoices::standard(), QObject* parent = nullptr);
     ~Speech() override;
 
     // The mode name of the voice radio buttons, tested in the order Female, Male 1, Male 2;
@@ -75,9 +75,9 @@ private:
     SpeechVoices voices_;
     std::unique_ptr<SpeechEngine> component_;
     Load load_ = Load::Pending;
-    QByteArray voice_;     // the voice selected on the component
-    bool active_ = false;  // the component's state as the engine last confirmed it
-    quint64 awaited_ = 0;  // the request whose answer decides gSpeechReady; 0: none
+    QByteArray voice_;    // the voice selected on the component
+    bool active_ = false; // the component's state as the engine last confirmed it
+    quint64 awaited_ = 0; // the request whose answer decides gSpeechReady; 0: none
 };
 
 } // namespace korvel

@@ -20,8 +20,8 @@ namespace {
 struct Library {
     std::mutex mutex;
     bool loaded = false;
-    QString path;    // the data path the load was asked for
-    QString dataDir; // where the library found its data
+    QString path;     // the data path the load was asked for
+    QString dataDir;  // where the library found its data
     QByteArray voice; // the voice it is set to
 };
 
@@ -254,8 +254,9 @@ bool SpeechEngine::synthesize(quint64 phrase, const QByteArray& text) {
         lib.voice = voice_;
     }
     current = {this, phrase};
-    const espeak_ng_STATUS status = espeak_ng_Synthesize(text.constData(), static_cast<size_t>(text.size()) + 1, 0,
-                                                         POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, nullptr);
+    const espeak_ng_STATUS status =
+        espeak_ng_Synthesize(text.constData(), static_cast<size_t>(text.size()) + 1, 0, POS_CHARACTER, 0,
+                             espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, nullptr);
     current = {};
     if (status != ENS_OK && status != ENS_SPEECH_STOPPED) {
         qCInfo(lcSpeech) << "synthesis failed:" << Qt::hex << status;

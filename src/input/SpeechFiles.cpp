@@ -16,7 +16,9 @@ SpeechFiles::SpeechFiles(SpeechEngine& engine, QString dir, QObject* parent)
     });
 }
 
-SpeechFiles::~SpeechFiles() { end(); }
+SpeechFiles::~SpeechFiles() {
+    end();
+}
 
 void SpeechFiles::begin(quint64 phrase) {
     end();
@@ -44,8 +46,8 @@ void SpeechFiles::drain(quint64 phrase) {
 void SpeechFiles::end() {
     if (!file_.isOpen()) return;
     file_.seek(0);
-    file_.write(WavIo::header(WaveFormat::pcm(SpeechEngine::SampleRate),
-                                     static_cast<uint32_t>(samples_ * 2)));
+    file_.write(
+        WavIo::header(WaveFormat::pcm(SpeechEngine::SampleRate), static_cast<uint32_t>(samples_ * 2)));
     file_.close();
     emit written(file_.fileName(), samples_);
 }

@@ -10,8 +10,10 @@ Q_LOGGING_CATEGORY(lcSpeechPlayer, "korvel.speech.player", QtWarningMsg)
 SpeechPlayer::SpeechPlayer(SpeechEngine& engine, AudioSystem& system, const CodecManager& codecs,
                            const Options& options, QObject* parent)
     : QObject(parent), engine_(engine), options_(options) {
-    waveOut_ = std::make_unique<AudioOutput>(QStringLiteral("WaveOutSpeech"), DeviceKind::Wave, system, codecs);
-    dsWaveOut_ = std::make_unique<AudioOutput>(QStringLiteral("DSWaveOutSpeech"), DeviceKind::DirectSound, system, codecs);
+    waveOut_ =
+        std::make_unique<AudioOutput>(QStringLiteral("WaveOutSpeech"), DeviceKind::Wave, system, codecs);
+    dsWaveOut_ = std::make_unique<AudioOutput>(QStringLiteral("DSWaveOutSpeech"), DeviceKind::DirectSound,
+                                               system, codecs);
     for (AudioOutput* out : {waveOut_.get(), dsWaveOut_.get()}) {
         out->setSource(this);
         connect(out, &AudioOutput::Stopped, this, &SpeechPlayer::stopped);
@@ -31,7 +33,9 @@ SpeechPlayer::~SpeechPlayer() {
     dsWaveOut_->Close();
 }
 
-WaveFormat SpeechPlayer::deliveredFormat() const { return WaveFormat::pcm(SpeechEngine::SampleRate); }
+WaveFormat SpeechPlayer::deliveredFormat() const {
+    return WaveFormat::pcm(SpeechEngine::SampleRate);
+}
 
 void SpeechPlayer::phraseStarted(quint64 phrase) {
     phrase_ = phrase;

@@ -6,9 +6,9 @@
 //
 // Our own connection, read on the main thread when its socket has data and before every read
 // of the mouse (the first read of a capture block), so a block costs a copy and one
-// non-blocking look at the socket, never a round trip. The state is checked against the server's own (the key map and the pointer's buttons,
-// asked without waiting) when the devices are acquired, when devices come or go, and every
-// half second while something is held, so a release that never reached us cannot keep the
+// non-blocking look at the socket, never a round trip. The state is checked against the server's own (the key
+// map and the pointer's buttons, asked without waiting) when the devices are acquired, when devices come or
+// go, and every half second while something is held, so a release that never reached us cannot keep the
 // microphone open. A broken connection reads as failed and everything released; acquiring
 // then connects again, at most once a second.
 

@@ -16,8 +16,7 @@ public:
     // The address of an exported symbol, or null.
     void* resolve(const char* symbol) const;
 
-    template <typename Function>
-    Function function(const char* symbol) const {
+    template <typename Function> Function function(const char* symbol) const {
         return reinterpret_cast<Function>(resolve(symbol));
     }
 

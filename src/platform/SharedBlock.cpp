@@ -16,7 +16,9 @@ std::string SharedBlock::name() {
     return kDefaultName;
 }
 
-SharedBlock::~SharedBlock() { release(); }
+SharedBlock::~SharedBlock() {
+    release();
+}
 
 bool SharedBlock::create(const std::string& name) {
     release();
@@ -54,7 +56,8 @@ void SharedBlock::writeKeyCode(int32_t code) {
     if (!view_) return;
     const auto u = static_cast<uint32_t>(code);
     for (int i = 0; i < 4; ++i)
-        std::atomic_ref<uint8_t>(view_[i]).store(static_cast<uint8_t>(u >> (8 * i)), std::memory_order_relaxed);
+        std::atomic_ref<uint8_t>(view_[i]).store(static_cast<uint8_t>(u >> (8 * i)),
+                                                 std::memory_order_relaxed);
 }
 
 int32_t SharedBlock::keyCode() const {

@@ -23,7 +23,9 @@ SingleInstance::SingleInstance(const QString& name) {
     }
 }
 
-SingleInstance::~SingleInstance() { release(); }
+SingleInstance::~SingleInstance() {
+    release();
+}
 
 void SingleInstance::release() {
     if (fd_ >= 0) {

@@ -34,7 +34,8 @@ StopSignals::StopSignals(std::initializer_list<int> which, QObject* parent) : QO
 
 StopSignals::~StopSignals() {
     if (!notifier_) return;
-    for (const auto& [s, old] : previous_) ::sigaction(s, &old, nullptr);
+    for (const auto& [s, old] : previous_)
+        ::sigaction(s, &old, nullptr);
     notifier_.reset();
     ::close(stopPipe[0]);
     ::close(stopPipe[1]);
@@ -45,7 +46,8 @@ void StopSignals::drain() {
     char buf[16];
     ssize_t n;
     while ((n = ::read(stopPipe[0], buf, sizeof buf)) > 0)
-        for (ssize_t i = 0; i < n; ++i) emit received(static_cast<unsigned char>(buf[i]));
+        for (ssize_t i = 0; i < n; ++i)
+            emit received(static_cast<unsigned char>(buf[i]));
 }
 
 } // namespace korvel

@@ -16,7 +16,8 @@ namespace korvel {
 class StopSignals : public QObject {
     Q_OBJECT
 public:
-    explicit StopSignals(std::initializer_list<int> which = {SIGINT, SIGTERM, SIGHUP}, QObject* parent = nullptr);
+    explicit StopSignals(std::initializer_list<int> which = {SIGINT, SIGTERM, SIGHUP},
+                         QObject* parent = nullptr);
     ~StopSignals() override;
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;

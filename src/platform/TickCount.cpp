@@ -10,6 +10,8 @@ int64_t MonotonicMs() {
     return static_cast<int64_t>(ts.tv_sec) * 1000 + static_cast<int64_t>(ts.tv_nsec) / 1000000;
 }
 
-uint32_t TickCount() { return static_cast<uint32_t>(MonotonicMs()); }
+uint32_t TickCount() {
+    return static_cast<uint32_t>(MonotonicMs());
+}
 
 } // namespace korvel

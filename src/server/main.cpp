@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
     case korvel::ServerCommandLine::Outcome::Run:
         break;
     }
-    for (const QString& warning : setup.warnings) err(QStringLiteral("korvel-server: %1").arg(warning));
+    for (const QString& warning : setup.warnings)
+        err(QStringLiteral("korvel-server: %1").arg(warning));
     korvel::PortConfig ports = setup.settings.ports;
     korvel::Options options;
     options.EPassword = setup.settings.password;
@@ -103,14 +104,15 @@ int main(int argc, char** argv) {
     QObject::connect(&server, &ServerRole::userLoggedIn, [&](int32_t u, const QString& name) {
         log.line(source(u), QStringLiteral("login user=%1 name=%2 from=%3").arg(u).arg(q(name), source(u)));
     });
-    QObject::connect(&server, &ServerRole::loginRefused, [&](int32_t k, const QString& name, ServerRole::Refusal why) {
-        log.line(source(k), QStringLiteral("refused connection=%1 name=%2 reason=%3 from=%4")
-                                .arg(k)
-                                .arg(q(name),
-                                     why == ServerRole::Refusal::Password ? QStringLiteral("password")
-                                                                          : QStringLiteral("version"),
-                                     source(k)));
-    });
+    QObject::connect(
+        &server, &ServerRole::loginRefused, [&](int32_t k, const QString& name, ServerRole::Refusal why) {
+            log.line(source(k), QStringLiteral("refused connection=%1 name=%2 reason=%3 from=%4")
+                                    .arg(k)
+                                    .arg(q(name),
+                                         why == ServerRole::Refusal::Password ? QStringLiteral("password")
+                                                                              : QStringLiteral("version"),
+                                         source(k)));
+        });
     QObject::connect(&server, &ServerRole::userDropped, [&](int32_t u, const QString& name, int32_t by) {
         log.line(source(by), QStringLiteral("drop user=%1 name=%2 by=%3").arg(u).arg(q(name)).arg(by));
     });
@@ -126,9 +128,8 @@ int main(int argc, char** argv) {
     QObject::connect(&server, &ServerRole::userMoved, [&](int32_t u, int32_t c) {
         log.line(source(0), QStringLiteral("moved user=%1 channel=%2").arg(u).arg(c));
     });
-    QObject::connect(&server, &ServerRole::portError, [](const QString& text) {
-        err(QStringLiteral("korvel-server: %1").arg(text));
-    });
+    QObject::connect(&server, &ServerRole::portError,
+                     [](const QString& text) { err(QStringLiteral("korvel-server: %1").arg(text)); });
 
     const QString failure = server.StartServer();
     if (!failure.isEmpty()) {

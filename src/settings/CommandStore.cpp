@@ -41,8 +41,9 @@ void CommandStore::load(const FormSettings& store, CommandTable& table) {
         stored.key1 = static_cast<uint8_t>(readInt(kGKey1) & 0xFF);
         stored.key2 = static_cast<uint8_t>(readInt(kGKey2) & 0xFF);
         stored.virtualKey = readInt(kGKey);
-        stored.shift = static_cast<uint8_t>((readBool(kGShiftShift) ? kShiftBit : 0) | (readBool(kGShiftAlt) ? kAltBit : 0)
-                                            | (readBool(kGShiftCtrl) ? kCtrlBit : 0));
+        stored.shift = static_cast<uint8_t>((readBool(kGShiftShift) ? kShiftBit : 0) |
+                                            (readBool(kGShiftAlt) ? kAltBit : 0) |
+                                            (readBool(kGShiftCtrl) ? kCtrlBit : 0));
         stored.action = readInt(kGAction);
         stored.value = values[i];
         table.AppendLoadedRow(stored);

@@ -12,8 +12,8 @@
 // two digits, so no two rows share a name. Values of rows beyond the list's length, left from
 // a longer table, are ignored. Uses QtCore only.
 
-#include "settings/FormSettings.h"
 #include "input/CommandTable.h"
+#include "settings/FormSettings.h"
 
 namespace korvel {
 

@@ -6,8 +6,7 @@ namespace korvel {
 
 MainValues MainStore::load(const FormSettings& store) {
     MainValues v;
-    if (const auto text = store.readString(QLatin1String(kTItems)))
-        v.TItems = decodeServerList(*text);
+    if (const auto text = store.readString(QLatin1String(kTItems))) v.TItems = decodeServerList(*text);
     const int32_t vmin = store.readInt(QLatin1String(kGVoxMin)).value_or(0);
     const int32_t vmax = store.readInt(QLatin1String(kGVoxMax)).value_or(0);
     const VoxRange range = VoxRange::fromStored(vmin, vmax);

@@ -68,8 +68,7 @@ const std::array<std::array<bool Options::*, 3>, 4> kRadioGroups{{
 
 const std::array<bool Options::*, 3>* radioGroupOf(bool Options::*m) {
     for (const auto& g : kRadioGroups)
-        if (std::find(g.begin(), g.end(), m) != g.end())
-            return &g;
+        if (std::find(g.begin(), g.end(), m) != g.end()) return &g;
     return nullptr;
 }
 
@@ -82,21 +81,18 @@ const std::array<Range, 2> kRanges{{{&Options::TVoxLevel, 0, 100}, {&Options::WV
 void loadBound(const FormSettings& store, const Bound& b, Options& o) {
     const QString path = QLatin1String(b.path);
     if (auto s = std::get_if<QString Options::*>(&b.member)) {
-        const auto v = b.protection == Protection::Protected ? store.readProtected(path) : store.readBoundString(path);
-        if (v)
-            o.*(*s) = *v;
+        const auto v =
+            b.protection == Protection::Protected ? store.readProtected(path) : store.readBoundString(path);
+        if (v) o.*(*s) = *v;
     } else if (auto f = std::get_if<bool Options::*>(&b.member)) {
         const auto v = store.readBoundBool(path);
-        if (!v)
-            return;
+        if (!v) return;
         if (const auto* group = radioGroupOf(*f); group && *v)
             for (bool Options::*other : *group)
-                if (other)
-                    o.*other = false;
+                if (other) o.*other = false;
         o.*(*f) = *v;
     } else if (auto i = std::get_if<int32_t Options::*>(&b.member)) {
-        if (const auto v = store.readBoundInt(path))
-            o.*(*i) = *v;
+        if (const auto v = store.readBoundInt(path)) o.*(*i) = *v;
     }
 }
 
@@ -119,13 +115,11 @@ void loadStamp(const FormSettings& store, Options& o) {
     QTime time = o.DLastMsg.time();
     if (const auto t = store.readBoundString(QLatin1String(kDLastMsgTime))) {
         const QTime parsed = QTime::fromString(*t, QLatin1String(kTimeFormat));
-        if (parsed.isValid())
-            time = parsed;
+        if (parsed.isValid()) time = parsed;
     }
     if (const auto d = store.readBoundString(QLatin1String(kDLastMsgDate))) {
         const QDate parsed = QDate::fromString(*d, QLatin1String(kDateFormat));
-        if (parsed.isValid())
-            date = parsed;
+        if (parsed.isValid()) date = parsed;
     }
     o.DLastMsg = QDateTime(date, time);
 }
@@ -143,8 +137,7 @@ void OptionsStore::load(const FormSettings& store, Options& options) {
     // Start from the initial values: an absent value means "as the control starts".
     Options o;
     for (std::size_t k = 0; k < std::size(kBound); ++k) {
-        if (k == kBeforeStamp)
-            loadStamp(store, o);
+        if (k == kBeforeStamp) loadStamp(store, o);
         loadBound(store, kBound[k], o);
     }
     // A group left without a choice (a file edited by hand) falls back to its first button.
@@ -167,8 +160,8 @@ void OptionsStore::load(const FormSettings& store, Options& options) {
     o.gKey1 = scanCode(kGKey1);
     o.gKey2 = scanCode(kGKey2);
     o.gKey = named(kGKey);
-    o.gShiftState = (flag(kGShiftAlt) ? kAltBit : 0) | (flag(kGShiftCtrl) ? kCtrlBit : 0)
-                    | (flag(kGShiftShift) ? kShiftBit : 0);
+    o.gShiftState = (flag(kGShiftAlt) ? kAltBit : 0) | (flag(kGShiftCtrl) ? kCtrlBit : 0) |
+                    (flag(kGShiftShift) ? kShiftBit : 0);
     o.gMouse = named(kGMouse);
     options = o;
 }
@@ -176,8 +169,7 @@ void OptionsStore::load(const FormSettings& store, Options& options) {
 void OptionsStore::save(FormSettings& store, const Options& options) {
     const Options initial;
     for (std::size_t k = 0; k < std::size(kBound); ++k) {
-        if (k == kBeforeStamp)
-            saveStamp(store, options, initial);
+        if (k == kBeforeStamp) saveStamp(store, options, initial);
         saveBound(store, kBound[k], options, initial);
     }
     store.writeInt(QLatin1String(kGRecord), options.gRecord);

@@ -7,12 +7,13 @@ namespace {
 constexpr QChar kQuote = u'"';
 constexpr QChar kComma = u',';
 
-bool isBlank(QChar c) { return c.unicode() <= u' '; }
+bool isBlank(QChar c) {
+    return c.unicode() <= u' ';
+}
 
 bool needsQuotes(const QString& line) {
     for (QChar c : line)
-        if (isBlank(c) || c == kQuote || c == kComma)
-            return true;
+        if (isBlank(c) || c == kQuote || c == kComma) return true;
     return false;
 }
 
@@ -22,8 +23,7 @@ QString quoted(const QString& line) {
     out += kQuote;
     for (QChar c : line) {
         out += c;
-        if (c == kQuote)
-            out += kQuote;
+        if (c == kQuote) out += kQuote;
     }
     out += kQuote;
     return out;
@@ -42,12 +42,10 @@ QString trimmedBlanks(const QString& s) {
 } // namespace
 
 QString encodeCommaText(const QStringList& lines) {
-    if (lines.size() == 1 && lines.front().isEmpty())
-        return QStringLiteral("\"\"");
+    if (lines.size() == 1 && lines.front().isEmpty()) return QStringLiteral("\"\"");
     QString out;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            out += kComma;
+        if (i > 0) out += kComma;
         out += needsQuotes(lines[i]) ? quoted(lines[i]) : lines[i];
     }
     return out;
@@ -88,8 +86,7 @@ QStringList decodeCommaText(const QString& text) {
         skipBlanks();
         if (p < n && text[p] == kComma) {
             // A trailing comma stands for one more, empty line.
-            if (p + 1 == n && lines.size() < kMaxServerLines)
-                lines.append(QString());
+            if (p + 1 == n && lines.size() < kMaxServerLines) lines.append(QString());
             ++p;
             skipBlanks();
         }
@@ -108,8 +105,7 @@ QString encodeServerList(const QList<ServerEntry>& entries) {
 QList<ServerEntry> decodeServerList(const QString& text) {
     QList<ServerEntry> entries;
     for (const QString& line : decodeCommaText(text)) {
-        if (trimmedBlanks(line).isEmpty())
-            continue;
+        if (trimmedBlanks(line).isEmpty()) continue;
         ServerEntry e;
         const qsizetype cut = line.indexOf(kServerLineSeparator);
         if (cut < 0) {

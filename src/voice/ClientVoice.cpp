@@ -2,8 +2,8 @@
 
 namespace korvel {
 
-ClientVoice::ClientVoice(AudioSystem& system, Options& options, const PortConfig& ports,
-                         IMessages& messages, IInputState& input, QObject* parent)
+ClientVoice::ClientVoice(AudioSystem& system, Options& options, const PortConfig& ports, IMessages& messages,
+                         IInputState& input, QObject* parent)
     : QObject(parent), chains_(system, codecs_, options, messages, voiceState_, this),
       session_(options, ports, state_, voiceState_, this),
       ptt_(state_, options, input, session_.link(), session_.connection()),

@@ -34,7 +34,8 @@ private slots:
         QVERIFY(services.PlayDevices(true).contains("Korvel_Null_Output"));
         QVERIFY(!services.PlayDevices(false).isEmpty());
         QVERIFY(!services.RecordDevices().isEmpty());
-        for (int level = 1; level <= 3; ++level) QVERIFY(services.CodecAvailable(level));
+        for (int level = 1; level <= 3; ++level)
+            QVERIFY(services.CodecAvailable(level));
         QVERIFY(!services.CodecAvailable(4));
 
         QVERIFY(!services.MixerVolume(Line::Speakers)); // not before the dialog opens the mixer

@@ -3,9 +3,9 @@
 // be opened, said once, with the program going on without it. The kernel-device backend is fed
 // through FIFOs standing in for /dev/input.
 
+#include "app/DesktopApp.h"
 #include "common/GuiHelpers.h"
 #include "common/ProgramFixtures.h"
-#include "app/DesktopApp.h"
 #include "common/TestPorts.h"
 #include "forms/UMain.h"
 #include "forms/UOptions.h"
@@ -61,7 +61,8 @@ private slots:
         QVERIFY(app.commandWindowAvailable());
 
         int fd = -1;
-        QVERIFY(QTest::qWaitFor([&] { return (fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK)) >= 0; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return (fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK)) >= 0; },
+                                5000));
         writeKey(fd, KEY_LEFTCTRL, 1);
         writeKey(fd, KEY_F, 1);
         // The box reads the devices, not the key event: both held keys, by scan code.

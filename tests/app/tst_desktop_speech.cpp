@@ -2,19 +2,19 @@
 // playback device; confirming the Options dialog after a voice click switches the voice, and
 // Cancel leaves it.
 
-#include "common/DesktopCopies.h"
 #include "app/DesktopApp.h"
 #include "audio/WavIo.h"
+#include "common/DesktopCopies.h"
 #include "common/TestPorts.h"
 #include "forms/UOptions.h"
 #include "input/Speech.h"
 #include "input/SpeechPlayer.h"
 
 #include <QRadioButton>
-#include <QToolButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace korvel;
 using namespace korvel::test;
@@ -49,13 +49,15 @@ private slots:
         QVERIFY(idle.wait(10000));
         QCOMPARE(spoken.size(), 1);
         QCOMPARE(spoken.at(0).at(0).toString(), QStringLiteral("Ann has connected"));
-        const auto file = WavIo::readPcmFile(QDir(c->audio.path()).filePath(QStringLiteral("DSWaveOutSpeech.wav")));
+        const auto file =
+            WavIo::readPcmFile(QDir(c->audio.path()).filePath(QStringLiteral("DSWaveOutSpeech.wav")));
         QVERIFY(file);
         QCOMPARE(int(file->first.samplesPerSec), SpeechEngine::SampleRate);
         const auto* s = reinterpret_cast<const int16_t*>(file->second.constData());
         const qsizetype n = file->second.size() / 2;
         int peak = 0;
-        for (qsizetype i = 0; i < n; ++i) peak = std::max(peak, std::abs(int(s[i])));
+        for (qsizetype i = 0; i < n; ++i)
+            peak = std::max(peak, std::abs(int(s[i])));
         QVERIFY(peak > 3000);
         QVERIFY(n > SpeechEngine::SampleRate / 2);
 

@@ -3,9 +3,9 @@
 // tree shows the talker with the talking image while the talk lasts, the level meter follows
 // the capture, and what was heard reaches the listener's playback file.
 
-#include "common/DesktopCopies.h"
 #include "app/DesktopApp.h"
 #include "audio/WavIo.h"
+#include "common/DesktopCopies.h"
 #include "common/TestPorts.h"
 #include "core/ClientRole.h"
 #include "forms/ImageList.h"
@@ -14,9 +14,9 @@
 #include "voice/ClientVoice.h"
 
 #include <QProgressBar>
-#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QtEndian>
 #include <cmath>
 
@@ -31,7 +31,8 @@ int peakOf(const QString& path) {
     if (!file) return -1;
     const auto* s = reinterpret_cast<const int16_t*>(file->second.constData());
     int peak = 0;
-    for (qsizetype i = 0; i < file->second.size() / 2; ++i) peak = std::max(peak, std::abs(int(s[i])));
+    for (qsizetype i = 0; i < file->second.size() / 2; ++i)
+        peak = std::max(peak, std::abs(int(s[i])));
     return peak;
 }
 
@@ -70,7 +71,8 @@ private slots:
     }
 
     void cleanupTestCase() {
-        for (auto& c : copies_) c->w()->close();
+        for (auto& c : copies_)
+            c->w()->close();
         copies_.clear();
     }
 
@@ -116,8 +118,10 @@ private slots:
         // have stopped.
         ann->app->disconnectClient();
         bea->app->disconnectClient();
-        QTRY_VERIFY_WITH_TIMEOUT(!ann->app->client()->IsConnected() && !bea->app->client()->IsConnected(), 10000);
-        const QString out = ann->app->options().RDirectX ? QStringLiteral("DSWaveOut1.wav") : QStringLiteral("WaveOut1.wav");
+        QTRY_VERIFY_WITH_TIMEOUT(!ann->app->client()->IsConnected() && !bea->app->client()->IsConnected(),
+                                 10000);
+        const QString out =
+            ann->app->options().RDirectX ? QStringLiteral("DSWaveOut1.wav") : QStringLiteral("WaveOut1.wav");
         QVERIFY2(peakOf(QDir(ann->audio.path()).filePath(out)) > 4000, "Ann heard Bea");
         QVERIFY2(peakOf(QDir(bea->audio.path()).filePath(out)) > 4000, "Bea heard Ann");
 

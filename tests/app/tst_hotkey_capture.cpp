@@ -6,9 +6,9 @@
 
 #include "app/HotkeyCapture.h"
 #include "common/FakeInput.h"
-#include "settings/FormSettings.h"
 #include "forms/UOptions.h"
 #include "input/DirectInput.h"
+#include "settings/FormSettings.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -45,11 +45,12 @@ private slots:
                                      << 0x74 << 6 << "CTRL+ALT+F5";
         QTest::newRow("letter") << int(Qt::Key_F) << 0 << "f" << 0x46 << 0 << "F";
         QTest::newRow("shift alone") << int(Qt::Key_Shift) << 0 << "" << 0x10 << 1 << "SHIFT";
-        QTest::newRow("ctrl with shift held") << int(Qt::Key_Control) << int(Qt::ShiftModifier) << "" << 0x11 << 5
-                                              << "SHIFT+CTRL";
-        QTest::newRow("keypad 1 reads a") << int(Qt::Key_1) << int(Qt::KeypadModifier) << "1" << 0x61 << 0 << "a";
-        QTest::newRow("keypad 2 shows what it types") << int(Qt::Key_2) << int(Qt::KeypadModifier) << "2" << 0x62
-                                                       << 0 << "2";
+        QTest::newRow("ctrl with shift held")
+            << int(Qt::Key_Control) << int(Qt::ShiftModifier) << "" << 0x11 << 5 << "SHIFT+CTRL";
+        QTest::newRow("keypad 1 reads a")
+            << int(Qt::Key_1) << int(Qt::KeypadModifier) << "1" << 0x61 << 0 << "a";
+        QTest::newRow("keypad 2 shows what it types")
+            << int(Qt::Key_2) << int(Qt::KeypadModifier) << "2" << 0x62 << 0 << "2";
         QTest::newRow("tab stays in the box") << int(Qt::Key_Tab) << 0 << "\t" << 0x09 << 0 << "TAB";
         QTest::newRow("symbol key") << int(Qt::Key_Semicolon) << 0 << ";" << 0xBA << 0 << ";";
     }
@@ -71,7 +72,8 @@ private slots:
         QVERIFY(box);
         box->setFocus();
         options_.gKey1 = 0x1D;
-        QTest::sendKeyEvent(QTest::KeyAction::Press, box, Qt::Key(key), typed, Qt::KeyboardModifiers(modifiers));
+        QTest::sendKeyEvent(QTest::KeyAction::Press, box, Qt::Key(key), typed,
+                            Qt::KeyboardModifiers(modifiers));
         QCOMPARE(options_.gKey, vk);
         QCOMPARE(options_.gShiftState, shift);
         QCOMPARE(box->text(), text);

@@ -1,27 +1,27 @@
 // Start-up and shut-down of the whole program: the single-copy rule, the switches, the
 // start-up options, the font.
 
-#include "common/GuiHelpers.h"
 #include "app/DesktopApp.h"
 #include "audio/AudioChains.h"
+#include "common/GuiHelpers.h"
 #include "common/TestPorts.h"
 #include "core/ServerTestClient.h"
-#include "settings/FormSettings.h"
-#include "forms/TreeEntry.h"
 #include "forms/MainWindowStore.h"
+#include "forms/TreeEntry.h"
 #include "forms/UMain.h"
-#include "voice/ClientVoice.h"
 #include "platform/SingleInstance.h"
+#include "settings/FormSettings.h"
+#include "voice/ClientVoice.h"
 
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QMenuBar>
 #include <QProcess>
+#include <QSystemTrayIcon>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QSystemTrayIcon>
 #include <QToolButton>
 #include <csignal>
 #include <unistd.h>
@@ -58,7 +58,8 @@ class TestProgram : public QObject {
 
     static QStringList switches(const PortConfig& p) {
         return {QStringLiteral("Korvel"), QStringLiteral("/CTCP=%1").arg(p.TcpPort),
-                QStringLiteral("/CUDP=%1").arg(p.ClientUdpBase), QStringLiteral("/SUDP=%1").arg(p.ServerUdpBase)};
+                QStringLiteral("/CUDP=%1").arg(p.ClientUdpBase),
+                QStringLiteral("/SUDP=%1").arg(p.ServerUdpBase)};
     }
 
     static bool portAnswers(quint16 port) {
@@ -212,7 +213,8 @@ private slots:
             QVERIFY(app.StartUp());
             QCOMPARE(app.mainWindow()->voxRange().gVoxMin, 32767);
             QCOMPARE(app.mainWindow()->voxRange().gVoxMax, -32767);
-            app.mainWindow()->appendServerEntry(QStringLiteral("a, b"), QStringLiteral("a, b"), QStringLiteral("p w,\"x\""));
+            app.mainWindow()->appendServerEntry(QStringLiteral("a, b"), QStringLiteral("a, b"),
+                                                QStringLiteral("p w,\"x\""));
             app.mainWindow()->close();
         }
         DesktopApp again(switches(freePortPlan()));
@@ -310,7 +312,8 @@ private slots:
             app.CreateForms();
             QVERIFY(app.StartUp());
             app.CloseOnStopSignals();
-            app.mainWindow()->appendServerEntry(QStringLiteral("[::1]"), QStringLiteral("[::1]"), QStringLiteral("pw"));
+            app.mainWindow()->appendServerEntry(QStringLiteral("[::1]"), QStringLiteral("[::1]"),
+                                                QStringLiteral("pw"));
 
             // The program's own loop, as QApplication::exec runs it.
             QEventLoop top;

@@ -4,25 +4,25 @@
 // sender or a socket that is not the user's own is refused. When the hook cannot be set, push
 // to talk stays silent and says nothing.
 
-#include "common/DesktopCopies.h"
 #include "app/DesktopApp.h"
 #include "app/PttTrigger.h"
 #include "audio/WavIo.h"
+#include "common/DesktopCopies.h"
 #include "common/TestPorts.h"
 #include "core/ClientRole.h"
 #include "forms/ImageList.h"
 #include "forms/TreeEntry.h"
 #include "forms/UMain.h"
 #include "forms/UOptions.h"
-#include "voice/ClientVoice.h"
 #include "input/KeyboardHook.h"
+#include "voice/ClientVoice.h"
 
 #include <QProcess>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <QtEndian>
 #include <cerrno>
 #include <cmath>
@@ -135,7 +135,8 @@ private slots:
     }
 
     void cleanupTestCase() {
-        for (auto& c : copies_) c->w()->close();
+        for (auto& c : copies_)
+            c->w()->close();
         copies_.clear();
     }
 
@@ -295,7 +296,8 @@ private slots:
             env.insert(QStringLiteral("DISPLAY"), display);
             p.setProcessEnvironment(env);
             p.start(QStringLiteral("xdotool"), args);
-            return QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 10000) && p.exitCode() == 0;
+            return QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 10000) &&
+                   p.exitCode() == 0;
         };
         auto chooseMode = [&](const char* button) {
             onModal<TFOptions>([button](TFOptions* d) {
@@ -313,8 +315,8 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
         holder.setProcessEnvironment(env);
-        holder.start(QStringLiteral("xdotool"),
-                     {QStringLiteral("keydown"), QStringLiteral("F12"), QStringLiteral("sleep"), QStringLiteral("60")});
+        holder.start(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("F12"),
+                                                 QStringLiteral("sleep"), QStringLiteral("60")});
         QTRY_VERIFY_WITH_TIMEOUT(talking(listener_, QStringLiteral("Tess")), 10000);
         QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("F12")}));
         QTRY_VERIFY_WITH_TIMEOUT(!talking(listener_, QStringLiteral("Tess")), 10000);

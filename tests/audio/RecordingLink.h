@@ -19,7 +19,10 @@ public:
     void SendTalkTargetOff(int32_t u, int32_t c) override { log << QStringLiteral("RTG%1/%2").arg(u).arg(c); }
     void SendTalkState(bool on) override { log << (on ? QStringLiteral("START") : QStringLiteral("STOP")); }
     void SendTalkTargetMessage(bool on, int32_t u, int32_t c) override {
-        log << QStringLiteral("%1%2/%3").arg(on ? QStringLiteral("msgON") : QStringLiteral("msgOFF")).arg(u).arg(c);
+        log << QStringLiteral("%1%2/%3")
+                   .arg(on ? QStringLiteral("msgON") : QStringLiteral("msgOFF"))
+                   .arg(u)
+                   .arg(c);
     }
     QStringList take() {
         QStringList l = log;

@@ -39,8 +39,7 @@ struct Fixture {
 class TestChains : public QObject {
     Q_OBJECT
 private slots:
-    void bufferSizes_data()
-    {
+    void bufferSizes_data() {
         QTest::addColumn<int>("level");
         QTest::addColumn<bool>("directX");
         QTest::addColumn<bool>("convert");
@@ -58,8 +57,7 @@ private slots:
         QTest::newRow("no suggestion directx direct") << 3 << true << false << true << 16000 << 800 << 800;
         QTest::newRow("no suggestion decoder") << 1 << true << true << true << 16000 << 800 << 1024;
     }
-    void bufferSizes()
-    {
+    void bufferSizes() {
         QFETCH(int, level);
         QFETCH(bool, directX);
         QFETCH(bool, convert);
@@ -90,15 +88,14 @@ private slots:
         QVERIFY(!f.voice.gChainOneStarted);
     }
 
-    void allVariantsFail_data()
-    {
+    void allVariantsFail_data() {
         QTest::addColumn<bool>("directX");
         QTest::addColumn<QString>("message");
         QTest::newRow("directx") << true << QStringLiteral("Unable to play sound on DirectX using 8000Hz");
-        QTest::newRow("wave") << false << QStringLiteral("Unable to play sound on the wave device using 8000Hz");
+        QTest::newRow("wave") << false
+                              << QStringLiteral("Unable to play sound on the wave device using 8000Hz");
     }
-    void allVariantsFail()
-    {
+    void allVariantsFail() {
         QFETCH(bool, directX);
         QFETCH(QString, message);
         Fixture f({}, QStringLiteral("/nonexistent/korvel-no-such-dir"));
@@ -116,8 +113,7 @@ private slots:
 
     // The playback message lets other events run; when the link drops meanwhile, the stop that
     // came with it holds: no ports, no capture, no output left open afterwards.
-    void stopWhileAMessageIsShownHolds()
-    {
+    void stopWhileAMessageIsShownHolds() {
         struct CountingPorts : VoicePorts {
             int active = 0;
             void ActivatePorts() override { ++active; }
@@ -127,8 +123,7 @@ private slots:
         struct StopOnMessage : IMessages {
             AudioChains* chains = nullptr;
             QStringList shown;
-            void Inform(const QString& text) override
-            {
+            void Inform(const QString& text) override {
                 shown << text;
                 chains->StopAudio();
             }
@@ -144,8 +139,7 @@ private slots:
             QVERIFY(!chains.ChainOutput(k)->isOpen());
     }
 
-    void noAcm()
-    {
+    void noAcm() {
         Fixture f;
         f.faults.unusable = true;
         f.chains.OpenPlayback(3);
@@ -153,8 +147,7 @@ private slots:
         QVERIFY(!f.chains.ChainOutput(1)->isOpen());
     }
 
-    void startAudioCodecMissing()
-    {
+    void startAudioCodecMissing() {
         Fixture f;
         f.faults.missing.insert(WaveFormat::TagGsm610);
         f.chains.StartAudio(3);
@@ -163,8 +156,7 @@ private slots:
         QVERIFY(!f.chains.ChainOutput(1)->isOpen());
     }
 
-    void captureFallsBackTo8000Silently()
-    {
+    void captureFallsBackTo8000Silently() {
         Fixture f(QStringLiteral(",refuse=44100"));
         f.chains.StartAudio(3);
         QCOMPARE(f.messages.shown, QStringList());
@@ -177,25 +169,25 @@ private slots:
         f.chains.StopAudio();
     }
 
-    void captureRefusedEntirely()
-    {
+    void captureRefusedEntirely() {
         Fixture f(QStringLiteral(",refuse=44100,refuse=8000"));
         f.chains.StartAudio(1);
         QCOMPARE(f.messages.shown, QStringList{AudioChains::MsgNoCapture});
         QVERIFY(f.chains.ChainOutput(1)->isOpen()); // playback unaffected
     }
 
-    void captureEncodesFileAndTapMeasures()
-    {
+    void captureEncodesFileAndTapMeasures() {
         Fixture f;
         std::vector<int16_t> s(44100);
         for (size_t i = 0; i < s.size(); ++i)
             s[i] = int16_t(8000 * std::sin(2 * M_PI * 400 * double(i) / 44100));
-        QVERIFY(WavIo::writeFile(f.dir.filePath("capture.wav"), WaveFormat::pcm(44100),
-                                 QByteArray(reinterpret_cast<const char*>(s.data()), qsizetype(s.size() * 2))));
+        QVERIFY(
+            WavIo::writeFile(f.dir.filePath("capture.wav"), WaveFormat::pcm(44100),
+                             QByteArray(reinterpret_cast<const char*>(s.data()), qsizetype(s.size() * 2))));
         f.options.WVolume1 = 8; // 8000 x 8 saturates: the tap sees full scale
         int loudest = 0;
-        connect(f.chains.MMVox(), &MMVox::LevelChanged, this, [&loudest](int l) { loudest = std::max(loudest, std::abs(l)); });
+        connect(f.chains.MMVox(), &MMVox::LevelChanged, this,
+                [&loudest](int l) { loudest = std::max(loudest, std::abs(l)); });
         f.chains.StartAudio(2);
         QSignalSpy blocks(f.chains.DSPInterfaceIn(), &DSPInterfaceIn::BufferReady);
         QTRY_VERIFY_WITH_TIMEOUT(blocks.size() >= 10, 5000);
@@ -209,8 +201,7 @@ private slots:
         f.chains.StopAudio();
     }
 
-    void chainPullsLoaderUntilMoreIsFalse()
-    {
+    void chainPullsLoaderUntilMoreIsFalse() {
         Fixture f;
         f.options.RDirectX = false;
         f.options.RWave = true;
@@ -243,13 +234,11 @@ private slots:
 
     // A restart right after a stop (a new phrase cutting the last one off) loses nothing it
     // pulls, though the device thread may still be writing the buffer it had.
-    void restartAfterStopKeepsEveryPull()
-    {
+    void restartAfterStopKeepsEveryPull() {
         struct Source : BufferLoader {
             qint64 pulled = 0;
             WaveFormat deliveredFormat() const override { return WaveFormat::pcm(8000); }
-            void LoadBuffer(uint8_t* d, int cap, int& filled, bool& more) override
-            {
+            void LoadBuffer(uint8_t* d, int cap, int& filled, bool& more) override {
                 filled = int(std::min<qint64>(cap, 32000 - pulled));
                 memset(d, 0x11, size_t(filled));
                 pulled += filled;
@@ -280,8 +269,7 @@ private slots:
 
     // A paced loader answers "nothing yet, ask again" with 0 bytes and more: an output that
     // may wait keeps playing and asks again; one that may not stops there, as always.
-    void pacedLoaderWaits_data()
-    {
+    void pacedLoaderWaits_data() {
         QTest::addColumn<bool>("directX");
         QTest::addColumn<bool>("mayWait");
         QTest::addColumn<int>("blocksPlayed");
@@ -289,8 +277,7 @@ private slots:
         QTest::newRow("directx decoder, waits") << true << true << 3;
         QTest::newRow("wave direct, may not wait") << false << false << 1;
     }
-    void pacedLoaderWaits()
-    {
+    void pacedLoaderWaits() {
         QFETCH(bool, directX);
         QFETCH(bool, mayWait);
         QFETCH(int, blocksPlayed);
@@ -319,8 +306,7 @@ private slots:
         QCOMPARE(WavIo::readHeader(file)->dataBytes, qint64(blocksPlayed * 320 * 2));
     }
 
-    void eventSoundPlaysFile()
-    {
+    void eventSoundPlaysFile() {
         Fixture f;
         f.chains.OpenPlayback(3);
         const QString wav = f.dir.filePath("connect.wav");
@@ -339,8 +325,7 @@ private slots:
 
     // A header may declare what no buffer should be sized by: the whole-file reader refuses it
     // rather than hand its readers 3 KB of sound at 1 Hz to bring to 44100 Hz.
-    void pcmReaderRefusesImplausibleHeaders_data()
-    {
+    void pcmReaderRefusesImplausibleHeaders_data() {
         QTest::addColumn<uint32_t>("rate");
         QTest::addColumn<uint16_t>("channels");
         QTest::addColumn<bool>("read");
@@ -351,8 +336,7 @@ private slots:
         QTest::newRow("no channels") << 8000u << uint16_t(0) << false;
         QTest::newRow("65535 channels") << 8000u << uint16_t(65535) << false;
     }
-    void pcmReaderRefusesImplausibleHeaders()
-    {
+    void pcmReaderRefusesImplausibleHeaders() {
         QFETCH(uint32_t, rate);
         QFETCH(uint16_t, channels);
         QFETCH(bool, read);
@@ -364,8 +348,7 @@ private slots:
         if (read) QCOMPARE(file->second.size(), 3000);
     }
 
-    void defaultDevices_data()
-    {
+    void defaultDevices_data() {
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<bool>("directX");
         QTest::addColumn<int>("expected");
@@ -375,8 +358,7 @@ private slots:
         QTest::newRow("neither") << QStringList{"A", "B"} << true << 0;
         QTest::newRow("empty") << QStringList{} << true << -1;
     }
-    void defaultDevices()
-    {
+    void defaultDevices() {
         QFETCH(QStringList, items);
         QFETCH(bool, directX);
         QFETCH(int, expected);
@@ -385,8 +367,7 @@ private slots:
         QCOMPARE(DeviceLists::SelectDefaultPlayDevice(items, -1), items.isEmpty() ? -1 : 0);
     }
 
-    void fillListsAndTweak()
-    {
+    void fillListsAndTweak() {
         Fixture f;
         f.options.gRecord = 5;
         f.options.gPlay = 7;
@@ -410,8 +391,7 @@ private slots:
         f.chains.StopAudio();
     }
 
-    void emptyPlayListPlaysOnDefault()
-    {
+    void emptyPlayListPlaysOnDefault() {
         Fixture f;
         f.options.gPlay = -1;
         f.chains.OpenPlayback(1);

@@ -21,7 +21,8 @@ struct RecordingMessages : IMessages {
 
 QByteArray tone(int rate, double seconds, int amplitude) {
     std::vector<int16_t> s(static_cast<size_t>(rate * seconds));
-    for (size_t i = 0; i < s.size(); ++i) s[i] = int16_t(amplitude * std::sin(2 * M_PI * 500 * double(i) / rate));
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = int16_t(amplitude * std::sin(2 * M_PI * 500 * double(i) / rate));
     return QByteArray(reinterpret_cast<const char*>(s.data()), qsizetype(s.size() * 2));
 }
 
@@ -44,7 +45,8 @@ void writeBlock(PcmSink& sink, double seconds, int amplitude) {
     // In 50 ms pieces, as an output stream hands them over.
     const auto* s = reinterpret_cast<const int16_t*>(t.constData());
     const size_t n = size_t(t.size() / 2);
-    for (size_t at = 0; at < n; at += 400) QVERIFY(sink.write(s + at, std::min<size_t>(400, n - at)));
+    for (size_t at = 0; at < n; at += 400)
+        QVERIFY(sink.write(s + at, std::min<size_t>(400, n - at)));
 }
 } // namespace
 
@@ -224,7 +226,6 @@ private slots:
         QVERIFY2(startsNear(second), qPrintable(QString::number(second)));
         QVERIFY2(startsNear(third), qPrintable(QString::number(third)));
     }
-
 };
 
 QTEST_GUILESS_MAIN(TestClientVoice)

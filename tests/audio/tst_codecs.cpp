@@ -12,26 +12,24 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QtEndian>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 #include <cmath>
 
 using namespace korvel;
 
 namespace {
-std::vector<int16_t> tone(int n, double hz, double amp, int rate = 8000)
-{
+std::vector<int16_t> tone(int n, double hz, double amp, int rate = 8000) {
     std::vector<int16_t> s(n);
     for (int i = 0; i < n; ++i)
         s[i] = static_cast<int16_t>(amp * std::sin(2 * M_PI * hz * i / rate));
     return s;
 }
-double rms(const int16_t* s, size_t n)
-{
+double rms(const int16_t* s, size_t n) {
     double sum = 0;
     for (size_t i = 0; i < n; ++i)
         sum += double(s[i]) * s[i];
@@ -44,8 +42,7 @@ Q_DECLARE_METATYPE(korvel::WaveFormat)
 class TestCodecs : public QObject {
     Q_OBJECT
 private slots:
-    void sizes_data()
-    {
+    void sizes_data() {
         QTest::addColumn<int>("level");
         QTest::addColumn<int>("tag");
         QTest::addColumn<int>("block");
@@ -54,8 +51,7 @@ private slots:
         QTest::newRow("2 opus 8500") << 2 << 0x0130 << 43 << 1075;
         QTest::newRow("3 gsm") << 3 << 0x0031 << 65 << 1625;
     }
-    void sizes()
-    {
+    void sizes() {
         QFETCH(int, level);
         QFETCH(int, tag);
         QFETCH(int, block);
@@ -82,8 +78,7 @@ private slots:
         QCOMPARE(f->toBytes().size(), 18 + f->extra.size());
     }
 
-    void available_data()
-    {
+    void available_data() {
         QTest::addColumn<int>("level");
         QTest::addColumn<int>("missingTag");
         QTest::addColumn<bool>("expected");
@@ -96,8 +91,7 @@ private slots:
         QTest::newRow("1 with gsm missing") << 1 << 0x31 << true;
         QTest::newRow("2 opus medium missing") << 2 << 0x130 << false;
     }
-    void available()
-    {
+    void available() {
         QFETCH(int, level);
         QFETCH(int, missingTag);
         QFETCH(bool, expected);
@@ -107,15 +101,13 @@ private slots:
         QCOMPARE(m.CodecAvailable(level), expected);
     }
 
-    void roundTripAnySlices_data()
-    {
+    void roundTripAnySlices_data() {
         QTest::addColumn<int>("level");
         QTest::newRow("1") << 1;
         QTest::newRow("2") << 2;
         QTest::newRow("3") << 3;
     }
-    void roundTripAnySlices()
-    {
+    void roundTripAnySlices() {
         QFETCH(int, level);
         CodecManager m;
         const auto f = *m.suggest(WaveFormat::referencePcm(), CodecManager::tagForLevel(level));
@@ -125,7 +117,8 @@ private slots:
         auto* rng = QRandomGenerator::global();
         for (size_t i = 0; i < in.size();) {
             const size_t n = std::min<size_t>(rng->bounded(1, 700), in.size() - i);
-            enc.push(in.data() + i, n, [&](const uint8_t* b, int k) { stream.append(reinterpret_cast<const char*>(b), k); });
+            enc.push(in.data() + i, n,
+                     [&](const uint8_t* b, int k) { stream.append(reinterpret_cast<const char*>(b), k); });
             i += n;
         }
         QCOMPARE(stream.size() % f.blockAlign, 0);
@@ -143,13 +136,13 @@ private slots:
         QCOMPARE(a.size(), in.size());
         // The tone survives at about its level (after the codec's start-up).
         const double r = rms(a.data() + 4000, 8000);
-        QVERIFY2(r > 0.5 * rms(in.data(), in.size()) && r < 1.5 * rms(in.data(), in.size()), qPrintable(QString::number(r)));
+        QVERIFY2(r > 0.5 * rms(in.data(), in.size()) && r < 1.5 * rms(in.data(), in.size()),
+                 qPrintable(QString::number(r)));
     }
 
     // A header read back gives the format and data it was written for, whatever the size of
     // the format's extra bytes (an odd one needs a pad byte before the next chunk).
-    void headerRoundTrip_data()
-    {
+    void headerRoundTrip_data() {
         QTest::addColumn<WaveFormat>("format");
         QTest::newRow("pcm") << WaveFormat::pcm(44100, 2);
         WaveFormat gsm = WaveFormat::pcm(8000);
@@ -161,8 +154,7 @@ private slots:
         gsm.extra = QByteArray(33, '\x7f');
         QTest::newRow("long odd extra") << gsm;
     }
-    void headerRoundTrip()
-    {
+    void headerRoundTrip() {
         QFETCH(WaveFormat, format);
         QByteArray bytes = WavIo::header(format, 4, 320) + QByteArray("\x01\x02\x03\x04");
         QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 4), quint32(bytes.size() - 8));
@@ -175,17 +167,16 @@ private slots:
         QCOMPARE(bytes.mid(info->dataOffset), QByteArray("\x01\x02\x03\x04"));
     }
 
-    void gsmMatchesSox()
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty())
-            QSKIP("sox is not installed");
+    void gsmMatchesSox() {
+        if (QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty()) QSKIP("sox is not installed");
         QTemporaryDir dir;
         const QString src = dir.filePath("src.wav"), gsm = dir.filePath("gsm.wav");
         std::vector<int16_t> in = tone(8000, 700, 9000);
         for (size_t i = 0; i < in.size(); ++i)
             in[i] = int16_t(in[i] + int(i * 37 % 2000) - 1000);
-        QVERIFY(WavIo::writeFile(src, WaveFormat::referencePcm(),
-                                 QByteArray(reinterpret_cast<const char*>(in.data()), qsizetype(in.size() * 2))));
+        QVERIFY(
+            WavIo::writeFile(src, WaveFormat::referencePcm(),
+                             QByteArray(reinterpret_cast<const char*>(in.data()), qsizetype(in.size() * 2))));
         QCOMPARE(QProcess::execute("sox", {src, "-e", "gsm-full-rate", gsm}), 0);
         QFile f(gsm);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -197,13 +188,13 @@ private slots:
         const QByteArray soxData = f.read(info->dataBytes);
         QByteArray ours;
         BlockEncoder enc(std::make_unique<GsmCodec>());
-        enc.push(in.data(), in.size(), [&](const uint8_t* b, int k) { ours.append(reinterpret_cast<const char*>(b), k); });
+        enc.push(in.data(), in.size(),
+                 [&](const uint8_t* b, int k) { ours.append(reinterpret_cast<const char*>(b), k); });
         QCOMPARE(ours.size(), 25 * 65);
         QCOMPARE(ours, soxData.left(ours.size()));
     }
 
-    void boostSaturates_data()
-    {
+    void boostSaturates_data() {
         QTest::addColumn<int>("in");
         QTest::addColumn<int>("boost");
         QTest::addColumn<int>("out");
@@ -213,8 +204,7 @@ private slots:
         QTest::newRow("x8 low") << -5000 << 8 << -32768;
         QTest::newRow("x8 full low") << -32768 << 8 << -32768;
     }
-    void boostSaturates()
-    {
+    void boostSaturates() {
         QFETCH(int, in);
         QFETCH(int, boost);
         QFETCH(int, out);
@@ -227,14 +217,12 @@ private slots:
     // Steady noise through the encoder stage: with suppression the level tap (and so voice
     // activation) sees it well down once the suppressor has learned it; switched off and on
     // mid-stream, every sample still reaches the encoder, none twice.
-    void noiseSuppression_data()
-    {
+    void noiseSuppression_data() {
         QTest::addColumn<int>("level");
         QTest::newRow("Opus 4.8") << 1;
         QTest::newRow("GSM") << 3;
     }
-    void noiseSuppression()
-    {
+    void noiseSuppression() {
         QFETCH(int, level);
         CodecManager codecs;
         const auto format = codecs.suggest(WaveFormat::referencePcm(), CodecManager::tagForLevel(level));
@@ -259,8 +247,7 @@ private slots:
                     peak = std::max(peak, std::abs(vox.Level()));
             });
             for (size_t at = 0; at < noise.size(); at += 93) {
-                if (toggle)
-                    on = (at / 93) % 7 < 3;
+                if (toggle) on = (at / 93) % 7 < 3;
                 acm.consumePcm(noise.data() + at, std::min<size_t>(93, noise.size() - at), 8000);
             }
             on = false;
@@ -272,7 +259,8 @@ private slots:
         qInfo("last second's peak %d as is, %d suppressed", plain, cleaned);
         QVERIFY(plainBlocks >= 99); // what the rate conversion still holds stays behind
         QCOMPARE(cleanedBlocks, plainBlocks);
-        QVERIFY2(cleaned * 3 < plain, qPrintable(QStringLiteral("%1 vs %2").arg(cleaned).arg(plain))); // -10 dB
+        QVERIFY2(cleaned * 3 < plain,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(cleaned).arg(plain))); // -10 dB
         QCOMPARE(lastSecondPeak(true, true).second, plainBlocks);
     }
 };

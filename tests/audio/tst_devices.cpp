@@ -27,14 +27,12 @@ struct Recorder : PcmConsumer {
 class TestDevices : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
             QSKIP("PULSE_SERVER is not set (scripts/test starts a private server)");
     }
 
-    void lists()
-    {
+    void lists() {
         auto system = AudioSystem::real();
         const QStringList ds = DeviceLists::PlayDeviceNames(*system, true);
         QVERIFY(ds.contains("Korvel_Null_Output"));
@@ -42,8 +40,7 @@ private slots:
         QVERIFY(!wave.isEmpty()); // `default` comes first
     }
 
-    void mixerSetsDeviceVolumes()
-    {
+    void mixerSetsDeviceVolumes() {
         SystemMixer mixer;
         QVERIFY(mixer.ready());
         mixer.setPlayDevice(0);
@@ -60,8 +57,7 @@ private slots:
         QVERIFY(mixer.playVolume());
     }
 
-    void toneComesBack_data()
-    {
+    void toneComesBack_data() {
         QTest::addColumn<bool>("directX");
         QTest::addColumn<bool>("convert");
         QTest::addColumn<bool>("captureDirectX");
@@ -70,8 +66,7 @@ private slots:
         QTest::newRow("wave direct, wave-in") << false << false << false;
         QTest::newRow("wave decoder, wave-in") << false << true << false;
     }
-    void toneComesBack()
-    {
+    void toneComesBack() {
         QFETCH(bool, directX);
         QFETCH(bool, convert);
         QFETCH(bool, captureDirectX);
@@ -97,7 +92,8 @@ private slots:
             tone[i] = int16_t(8192 * std::sin(2 * M_PI * 600 * double(i) / 8000));
         QByteArray encoded;
         BlockEncoder enc(codecs.create(chains.codecFormat));
-        enc.push(tone.data(), tone.size(), [&](const uint8_t* b, int n) { encoded.append(reinterpret_cast<const char*>(b), n); });
+        enc.push(tone.data(), tone.size(),
+                 [&](const uint8_t* b, int n) { encoded.append(reinterpret_cast<const char*>(b), n); });
         int pos = 0;
         chains.DSPInterfaceOut(1)->setLoader([&](uint8_t* d, int cap, int& filled, bool& more) {
             const int n = std::min({cap, voice.gCodecBytesPerSec / 8, int(encoded.size()) - pos});

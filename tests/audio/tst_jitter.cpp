@@ -28,7 +28,8 @@ std::vector<QByteArray> gsmBlocks(int count, bool quiet) {
     std::vector<int16_t> pcm(GsmCodec::BlockSamples);
     for (int b = 0; b < count; ++b) {
         for (int i = 0; i < GsmCodec::BlockSamples; ++i)
-            pcm[size_t(i)] = quiet ? 0 : int16_t(12000 * std::sin(2 * M_PI * (300 + 7 * b) * (b * 320 + i) / 8000.0));
+            pcm[size_t(i)] =
+                quiet ? 0 : int16_t(12000 * std::sin(2 * M_PI * (300 + 7 * b) * (b * 320 + i) / 8000.0));
         QByteArray block(GsmCodec::BlockBytes, '\0');
         enc.encodeBlock(pcm.data(), reinterpret_cast<uint8_t*>(block.data()));
         out.push_back(block);
@@ -52,7 +53,8 @@ struct Run {
 Run simulate(JitterBuffer& jb, const std::vector<QByteArray>& blocks, const std::vector<int64_t>& arrivals,
              int64_t endAt, int64_t untilMs) {
     std::map<QByteArray, int> index;
-    for (size_t i = 0; i < blocks.size(); ++i) index[blocks[i]] = int(i);
+    for (size_t i = 0; i < blocks.size(); ++i)
+        index[blocks[i]] = int(i);
     std::multimap<int64_t, int> schedule;
     for (size_t i = 0; i < arrivals.size(); ++i)
         if (arrivals[i] >= 0) schedule.emplace(arrivals[i], int(i));
@@ -90,13 +92,15 @@ std::unique_ptr<JitterBuffer> gsmBuffer() {
 
 std::vector<int64_t> steady(int count, int64_t from = 0) {
     std::vector<int64_t> t;
-    for (int i = 0; i < count; ++i) t.push_back(from + i * kBlockMs);
+    for (int i = 0; i < count; ++i)
+        t.push_back(from + i * kBlockMs);
     return t;
 }
 
 // Not counting the run that ends a slot whose speaker vanished.
 int longestConcealedRun(std::vector<int> heard) {
-    while (!heard.empty() && heard.back() < 0) heard.pop_back();
+    while (!heard.empty() && heard.back() < 0)
+        heard.pop_back();
     int best = 0, run = 0;
     for (int h : heard) {
         run = h < 0 ? run + 1 : 0;
@@ -107,7 +111,8 @@ int longestConcealedRun(std::vector<int> heard) {
 
 double rms(const std::vector<int16_t>& s) {
     double sum = 0;
-    for (int16_t v : s) sum += double(v) * v;
+    for (int16_t v : s)
+        sum += double(v) * v;
     return s.empty() ? 0 : std::sqrt(sum / double(s.size()));
 }
 
@@ -134,9 +139,11 @@ std::vector<QByteArray> gsmToneAfterSilence(int count, int onset = 80) {
 double lastLevel(const std::vector<QByteArray>& blocks) {
     GsmCodec dec;
     std::vector<int16_t> pcm(GsmCodec::BlockSamples);
-    for (const QByteArray& b : blocks) dec.decodeBlock(reinterpret_cast<const uint8_t*>(b.constData()), pcm.data());
+    for (const QByteArray& b : blocks)
+        dec.decodeBlock(reinterpret_cast<const uint8_t*>(b.constData()), pcm.data());
     double sum = 0;
-    for (int16_t v : pcm) sum += double(v) * v;
+    for (int16_t v : pcm)
+        sum += double(v) * v;
     return std::sqrt(sum / double(pcm.size()));
 }
 
@@ -166,7 +173,8 @@ private slots:
         QCOMPARE(run.firstHeardAt, int64_t(kBlockMs));
         // The end marker comes a block after the last block: that pause may be concealed.
         QVERIFY(run.heard.size() == 50 || (run.heard.size() == 51 && run.heard.back() == -1));
-        for (int i = 0; i < 50; ++i) QCOMPARE(run.heard[size_t(i)], i);
+        for (int i = 0; i < 50; ++i)
+            QCOMPARE(run.heard[size_t(i)], i);
         QVERIFY(run.finished);
         QCOMPARE(jb->stats().underruns, int64_t(0));
         QCOMPARE(jb->targetBlocks(), 1);
@@ -217,15 +225,18 @@ private slots:
             until = 125000;
         }
         const Run run = simulate(*jb, sent, at, -1, until);
-        QVERIFY2(run.maxDepth * kBlockMs <= JitterBuffer::kMaxBufferedMs, qPrintable(QString::number(run.maxDepth)));
+        QVERIFY2(run.maxDepth * kBlockMs <= JitterBuffer::kMaxBufferedMs,
+                 qPrintable(QString::number(run.maxDepth)));
         QVERIFY(run.finished); // no end marker: the slot ends by itself
         QVERIFY(!jb->playing());
         const JitterStats& s = jb->stats();
-        qInfo("played %lld, concealed %lld in %lld underruns, dropped %lld, target %d blocks", qlonglong(s.played),
-              qlonglong(s.concealed), qlonglong(s.underruns), qlonglong(s.dropped), jb->targetBlocks());
+        qInfo("played %lld, concealed %lld in %lld underruns, dropped %lld, target %d blocks",
+              qlonglong(s.played), qlonglong(s.concealed), qlonglong(s.underruns), qlonglong(s.dropped),
+              jb->targetBlocks());
         if (kind == 0) {
             // Five per cent lost and some late: concealed in short runs, the target grown.
-            QVERIFY2(longestConcealedRun(run.heard) <= 3, qPrintable(QString::number(longestConcealedRun(run.heard))));
+            QVERIFY2(longestConcealedRun(run.heard) <= 3,
+                     qPrintable(QString::number(longestConcealedRun(run.heard))));
             QCOMPARE(s.longestGap, int64_t(longestConcealedRun(run.heard)));
             QVERIFY(jb->targetBlocks() >= 2);
             QVERIFY(s.played >= 180);
@@ -253,7 +264,8 @@ private slots:
         const Run run = simulate(*jb, blocks, steady(20), marker ? 20 * kBlockMs : -1, 5000);
         QVERIFY(run.finished);
         const int concealed = int(std::count(run.heard.begin(), run.heard.end(), -1));
-        QVERIFY(concealed == (marker ? 0 : JitterBuffer::kMaxMissingBlocks) || concealed == (marker ? 1 : JitterBuffer::kMaxMissingBlocks + 1));
+        QVERIFY(concealed == (marker ? 0 : JitterBuffer::kMaxMissingBlocks) ||
+                concealed == (marker ? 1 : JitterBuffer::kMaxMissingBlocks + 1));
         QCOMPARE(jb->stats().underruns, int64_t(marker ? 0 : 1));
         QVERIFY(run.finishedAt <= 20 * kBlockMs + (JitterBuffer::kMaxMissingBlocks + 2) * kBlockMs);
     }
@@ -282,15 +294,18 @@ private slots:
         jb.setCodec(std::make_unique<PcmCodec>());
         QCOMPARE(jb.unitBytes(), 640);
         QByteArray two(1280, '\0');
-        for (int i = 0; i < two.size(); ++i) two[i] = char(i / 640 + 1);
+        for (int i = 0; i < two.size(); ++i)
+            two[i] = char(i / 640 + 1);
         QVERIFY(jb.push(two, 0));
         jb.start(0);
         QByteArray got;
         QByteArray area(300, '\0');
         int filled = 0;
-        while (jb.pull(area.data(), area.size(), filled, 0) == JitterBuffer::Pull::Block) got += area.left(filled);
+        while (jb.pull(area.data(), area.size(), filled, 0) == JitterBuffer::Pull::Block)
+            got += area.left(filled);
         QCOMPARE(got, two.left(640));
-        while (jb.pull(area.data(), area.size(), filled, kBlockMs) == JitterBuffer::Pull::Block) got += area.left(filled);
+        while (jb.pull(area.data(), area.size(), filled, kBlockMs) == JitterBuffer::Pull::Block)
+            got += area.left(filled);
         QCOMPARE(got, two);
     }
 
@@ -320,7 +335,7 @@ private slots:
         int loudHeard = 0;
         for (int h : run.heard)
             if (h >= 0 && sent[size_t(h)] != hush[0]) ++loudHeard;
-        QCOMPARE(loudHeard, 40);          // every spoken block played
+        QCOMPARE(loudHeard, 40);           // every spoken block played
         QVERIFY(jb->stats().dropped >= 3); // from the pause
     }
 
@@ -343,7 +358,8 @@ private slots:
         std::vector<uint8_t> block(size_t(enc->blockBytes())), stand(block.size());
         double loudRms = 0;
         for (int b = 0; b < 10; ++b) {
-            for (int i = 0; i < n; ++i) pcm[size_t(i)] = int16_t(10000 * std::sin(2 * M_PI * 440 * (b * n + i) / 8000.0));
+            for (int i = 0; i < n; ++i)
+                pcm[size_t(i)] = int16_t(10000 * std::sin(2 * M_PI * 440 * (b * n + i) / 8000.0));
             QVERIFY(enc->encodeBlock(pcm.data(), block.data()));
             QVERIFY(dec->decodeBlock(block.data(), pcm.data()));
             loudRms = rms(pcm);
@@ -354,7 +370,7 @@ private slots:
             QVERIFY(dec->decodeBlock(stand.data(), pcm.data()));
             const double r = rms(pcm);
             qInfo("repeat %d: rms %.0f (last received %.0f)", repeat, r, loudRms);
-            QVERIFY(r < loudRms * 1.2); // never louder than what it stands in for
+            QVERIFY(r < loudRms * 1.2);                 // never louder than what it stands in for
             if (repeat == 1) QVERIFY(r > loudRms / 20); // the voice goes on, not a hole
         }
         // Before anything was received the stand-in is silence.
@@ -384,16 +400,19 @@ private slots:
         // The stand-in itself: the last decoded block, 6 dB quieter each time in a row.
         GsmCodec dec;
         std::vector<int16_t> last(GsmCodec::BlockSamples), pcm(GsmCodec::BlockSamples);
-        for (int b = 0; b < 10; ++b) dec.decodeBlock(reinterpret_cast<const uint8_t*>(blocks[size_t(b)].constData()), last.data());
+        for (int b = 0; b < 10; ++b)
+            dec.decodeBlock(reinterpret_cast<const uint8_t*>(blocks[size_t(b)].constData()), last.data());
         QByteArray stand(GsmCodec::BlockBytes, '\0');
         dec.concealBlock(nullptr, 1, reinterpret_cast<uint8_t*>(stand.data()));
         QVERIFY(GsmCodec::isStandIn(reinterpret_cast<const uint8_t*>(stand.constData())));
         for (int repeat = 1; repeat <= 3; ++repeat) {
             QVERIFY(dec.decodeBlock(reinterpret_cast<const uint8_t*>(stand.constData()), pcm.data()));
-            for (int i = 0; i < GsmCodec::BlockSamples; i += 37) QCOMPARE(pcm[size_t(i)], int16_t(last[size_t(i)] / (1 << repeat)));
+            for (int i = 0; i < GsmCodec::BlockSamples; i += 37)
+                QCOMPARE(pcm[size_t(i)], int16_t(last[size_t(i)] / (1 << repeat)));
         }
         // No block the encoder writes is taken for a stand-in.
-        for (const QByteArray& b : blocks) QVERIFY(!GsmCodec::isStandIn(reinterpret_cast<const uint8_t*>(b.constData())));
+        for (const QByteArray& b : blocks)
+            QVERIFY(!GsmCodec::isStandIn(reinterpret_cast<const uint8_t*>(b.constData())));
     }
 
     // The silent block before a tone overtaken by the tone's first blocks: the jitter buffer
@@ -410,10 +429,12 @@ private slots:
         QFETCH(int, kind);
         const auto blocks = gsmToneAfterSilence(40);
         QVERIFY(GsmCodec::isSilentBlock(reinterpret_cast<const uint8_t*>(blocks[0].constData())));
-        for (size_t b = 1; b < blocks.size(); ++b) QVERIFY(!GsmCodec::isSilentBlock(reinterpret_cast<const uint8_t*>(blocks[b].constData())));
+        for (size_t b = 1; b < blocks.size(); ++b)
+            QVERIFY(!GsmCodec::isSilentBlock(reinterpret_cast<const uint8_t*>(blocks[b].constData())));
         const double clean = lastLevel(blocks);
         // Played out of its place, the silence costs the tone about 10 dB for good.
-        QVERIFY(lastLevel({blocks[1], blocks[0], blocks[2], blocks[3], blocks[4], blocks[5], blocks[6], blocks[7]}) < clean / 2);
+        QVERIFY(lastLevel({blocks[1], blocks[0], blocks[2], blocks[3], blocks[4], blocks[5], blocks[6],
+                           blocks[7]}) < clean / 2);
 
         auto jb = gsmBuffer();
         std::multimap<int64_t, size_t> arrivals;
@@ -425,7 +446,8 @@ private slots:
             // Sent in a burst, the silence last to come, and the block after the third lost.
             arrivals = {{76, 0}, {16, 1}, {20, 2}};
         }
-        for (size_t b = 3 + size_t(kind); b < blocks.size(); ++b) arrivals.emplace(int64_t(b) * kBlockMs + 5, b);
+        for (size_t b = 3 + size_t(kind); b < blocks.size(); ++b)
+            arrivals.emplace(int64_t(b) * kBlockMs + 5, b);
         std::vector<QByteArray> heard;
         QByteArray area(512, '\0');
         for (int64_t now = 0; now <= int64_t(blocks.size() + 5) * kBlockMs; now += 5) {
@@ -440,7 +462,8 @@ private slots:
             }
         }
         // No end marker came: the slot ended on its own after stand-ins, which do not count here.
-        while (!heard.empty() && GsmCodec::isStandIn(reinterpret_cast<const uint8_t*>(heard.back().constData())))
+        while (!heard.empty() &&
+               GsmCodec::isStandIn(reinterpret_cast<const uint8_t*>(heard.back().constData())))
             heard.pop_back();
         QVERIFY(!heard.empty());
         QCOMPARE(heard.front(), blocks[1]);
@@ -481,7 +504,8 @@ private slots:
         QByteArray area(4096, '\0');
         bool more = false;
         QCOMPARE(r.LoadPlaybackBuffer(0, area.data(), 4096, more), int32_t(130));
-        while (more) r.LoadPlaybackBuffer(0, area.data(), 4096, more);
+        while (more)
+            r.LoadPlaybackBuffer(0, area.data(), 4096, more);
         chains.playing[0] = false;
         r.ChainStopped(0);
 

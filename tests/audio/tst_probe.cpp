@@ -20,7 +20,9 @@ namespace {
 
 const char* const kInsideVariable = "KORVEL_PROBE_NAMESPACE";
 
-bool insideNamespace() { return qEnvironmentVariableIsSet(kInsideVariable); }
+bool insideNamespace() {
+    return qEnvironmentVariableIsSet(kInsideVariable);
+}
 
 bool writeFile(const char* path, const QByteArray& text) {
     QFile f(QString::fromLatin1(path));
@@ -50,7 +52,7 @@ sockaddr_in loopbackPort80() {
 } // namespace
 
 // A skip must leave the test function itself, so this cannot be a helper function.
-#define REQUIRE_NAMESPACE() \
+#define REQUIRE_NAMESPACE()                                                                                  \
     if (!insideNamespace()) QSKIP("runs inside its own network namespace (casesInOwnNamespace)")
 
 class TestProbe : public QObject {
@@ -166,7 +168,8 @@ void TestProbe::silentHost() {
     QCOMPARE(spy.first().first().toBool(), false);
     const auto wanted = HostProbe::Method(method);
     // The silence came from the way asked for, not from a way the system refused.
-    QCOMPARE(probe.usedMethod(), wanted == HostProbe::Method::Auto ? HostProbe::Method::IcmpDatagram : wanted);
+    QCOMPARE(probe.usedMethod(),
+             wanted == HostProbe::Method::Auto ? HostProbe::Method::IcmpDatagram : wanted);
     ignoreEchoes(false);
 }
 

@@ -48,7 +48,8 @@ public:
         if (c.queued.empty()) c.playing = false; // stopped, still open
     }
     void playOut(int chain) {
-        while (chains_[chain].playing) play(chain);
+        while (chains_[chain].playing)
+            play(chain);
     }
     // StopAudio or a failed start: the output closes.
     void close(int chain) {
@@ -83,7 +84,9 @@ private:
     int32_t size_;
 };
 
-QByteArray voice(int bytes, char fill = 'v') { return QByteArray(bytes, fill); }
+QByteArray voice(int bytes, char fill = 'v') {
+    return QByteArray(bytes, fill);
+}
 
 } // namespace
 

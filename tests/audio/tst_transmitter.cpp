@@ -131,12 +131,14 @@ void TestTransmitter::voiceActivationExample() {
     VoxRig rig(-20000, 20000);
     rig.feed(0);
     rig.feed(2500);
-    for (int i = 0; i < 40; ++i) rig.feed(0);
+    for (int i = 0; i < 40; ++i)
+        rig.feed(0);
     QCOMPARE(rig.perBlock[0], QString());
     QCOMPARE(rig.perBlock[1], QString());
     // Three blocks of lead-in (65 bytes each) go with the first voice datagram.
     QCOMPARE(rig.perBlock[2], QStringLiteral("BOL START V195"));
-    for (int b = 4; b <= 31; ++b) QCOMPARE(rig.perBlock[b - 1], QStringLiteral("V65"));
+    for (int b = 4; b <= 31; ++b)
+        QCOMPARE(rig.perBlock[b - 1], QStringLiteral("V65"));
     QCOMPARE(rig.perBlock[31], QStringLiteral("EOL29 STOP"));
     QCOMPARE(rig.perBlock[32], QString());
     QCOMPARE(rig.ptt.finishes, 1);
@@ -147,7 +149,8 @@ void TestTransmitter::voiceActivationExample() {
 void TestTransmitter::barAtHundred() {
     VoxRig rig(-20000, 20000);
     rig.voxLevel = 100;
-    for (int level : {20000, 19999, -20000, -32768, 0}) rig.feed(level);
+    for (int level : {20000, 19999, -20000, -32768, 0})
+        rig.feed(level);
     rig.feed(0);
     QCOMPARE(rig.link.log, QStringList());
     QCOMPARE(rig.tx.gVoxRange.gVoxMax, 20000);
@@ -185,7 +188,8 @@ void TestTransmitter::firstStartSentinels() {
 void TestTransmitter::leadInSize() {
     // After a long silence the lead-in is a quarter second's worth of whole blocks at most.
     VoxRig rig(-20000, 20000, 1625);
-    for (int i = 0; i < 50; ++i) rig.feed(0);
+    for (int i = 0; i < 50; ++i)
+        rig.feed(0);
     QCOMPARE(rig.tx.gVoxPending.size(), 390); // six blocks of 65: 406 bytes would be cut
     rig.feed(9000);
     rig.feed(0);
@@ -205,7 +209,8 @@ void TestTransmitter::mutedWithOpenTransmission() {
     rig.feed(0);
     QCOMPARE(rig.tx.gSentCount, 2);
     rig.connection.muted = true;
-    for (int i = 0; i < 60; ++i) rig.feed(i == 10 ? 9000 : 0);
+    for (int i = 0; i < 60; ++i)
+        rig.feed(i == 10 ? 9000 : 0);
     // Muted: nothing at all, not even the end marker, and nothing learned or counted.
     QCOMPARE(rig.perBlock.mid(3).join(QString()), QString());
     QCOMPARE(rig.tx.gTransmitting, true);
@@ -214,7 +219,8 @@ void TestTransmitter::mutedWithOpenTransmission() {
     rig.connection.muted = false;
     rig.feed(0);
     QCOMPARE(rig.perBlock.last(), QStringLiteral("V65")); // goes on where it stood
-    for (int i = 0; i < 40; ++i) rig.feed(0);
+    for (int i = 0; i < 40; ++i)
+        rig.feed(0);
     const QString after = rig.perBlock.mid(63).join(QLatin1Char(' '));
     QVERIFY(after.contains(QLatin1String("EOL29 STOP")));
     QVERIFY(!after.contains(QLatin1String("BOL")));

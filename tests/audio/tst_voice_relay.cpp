@@ -121,7 +121,9 @@ void TestVoiceRelay::init() {
     QCOMPARE(server_->StartServer(), QString());
 }
 
-void TestVoiceRelay::cleanup() { server_.reset(); }
+void TestVoiceRelay::cleanup() {
+    server_.reset();
+}
 
 void TestVoiceRelay::join(Peer& p) {
     QSignalSpy in(p.role.get(), &ClientRole::loggedIn);
@@ -139,9 +141,11 @@ void TestVoiceRelay::pushToTalkReachesListener() {
 
     QSignalSpy talking(listener.role.get(), &ClientRole::talkingChanged);
     speaker.key(true);
-    for (int i = 0; i < 10; ++i) speaker.block();
+    for (int i = 0; i < 10; ++i)
+        speaker.block();
     speaker.key(false);
-    for (int i = 0; i < 25; ++i) speaker.block(); // release and tail
+    for (int i = 0; i < 25; ++i)
+        speaker.block(); // release and tail
     QVERIFY(!speaker.session->transmitter().gTransmitting);
 
     // 10 held blocks + the release block + 18 of tail.
@@ -163,9 +167,18 @@ void TestVoiceRelay::voiceOverIpv6_data() {
     QTest::addColumn<QString>("speakerServer");
     QTest::addColumn<QString>("listenerBind");
     QTest::addColumn<QString>("listenerServer");
-    QTest::newRow("speaker at [::1]") << "::1" << "[::1]" << "127.0.0.3" << "127.0.0.1";
-    QTest::newRow("speaker at ::1") << "::1" << " ::1 " << "127.0.0.3" << "127.0.0.1";
-    QTest::newRow("listener at [::1]") << "127.0.0.2" << "127.0.0.1" << "::1" << "[::1]";
+    QTest::newRow("speaker at [::1]") << "::1"
+                                      << "[::1]"
+                                      << "127.0.0.3"
+                                      << "127.0.0.1";
+    QTest::newRow("speaker at ::1") << "::1"
+                                    << " ::1 "
+                                    << "127.0.0.3"
+                                    << "127.0.0.1";
+    QTest::newRow("listener at [::1]") << "127.0.0.2"
+                                       << "127.0.0.1"
+                                       << "::1"
+                                       << "[::1]";
 }
 
 void TestVoiceRelay::voiceOverIpv6() {
@@ -183,9 +196,11 @@ void TestVoiceRelay::voiceOverIpv6() {
     QCOMPARE(speaker.role->ServerHost(), QHostAddress(hostOfAddress(speakerServer)));
 
     speaker.key(true);
-    for (int i = 0; i < 10; ++i) speaker.block();
+    for (int i = 0; i < 10; ++i)
+        speaker.block();
     speaker.key(false);
-    for (int i = 0; i < 25; ++i) speaker.block();
+    for (int i = 0; i < 25; ++i)
+        speaker.block();
     QTRY_COMPARE_WITH_TIMEOUT(listener.session->reception().buffer(0).bytes.size(), 29 * 65, 3000);
     QCOMPARE(listener.session->reception().buffer(0).bytes, QByteArray(29 * 65, 'a'));
     QTRY_VERIFY_WITH_TIMEOUT(server_->users().at(speaker.role->OwnIndex)->Received == 29, 2000);
@@ -194,15 +209,18 @@ void TestVoiceRelay::voiceOverIpv6() {
 void TestVoiceRelay::fourSpeakersThreeSlots() {
     std::vector<std::unique_ptr<Peer>> speakers;
     for (int i = 0; i < 4; ++i)
-        speakers.push_back(std::make_unique<Peer>(ports_, QStringLiteral("127.0.0.%1").arg(2 + i), char('a' + i)));
+        speakers.push_back(
+            std::make_unique<Peer>(ports_, QStringLiteral("127.0.0.%1").arg(2 + i), char('a' + i)));
     Peer listener(ports_, QStringLiteral("127.0.0.9"), 'z');
-    for (auto& s : speakers) join(*s);
+    for (auto& s : speakers)
+        join(*s);
     join(listener);
     QTRY_VERIFY_WITH_TIMEOUT(listener.role->TcUser.count() >= 5, 2000);
 
     auto received = [&](char tag) {
         int n = 0;
-        for (int k = 0; k < 3; ++k) n += int(listener.session->reception().buffer(k).bytes.count(tag));
+        for (int k = 0; k < 3; ++k)
+            n += int(listener.session->reception().buffer(k).bytes.count(tag));
         return n / 65;
     };
     // They start one after the other, each once the previous one is heard, and keep talking.
@@ -215,7 +233,8 @@ void TestVoiceRelay::fourSpeakersThreeSlots() {
     }
     const int before = received('a');
     for (int i = 0; i < 10; ++i)
-        for (auto& s : speakers) s->block();
+        for (auto& s : speakers)
+            s->block();
     QTRY_VERIFY_WITH_TIMEOUT(received('d') == 11, 2000);
     QTRY_VERIFY_WITH_TIMEOUT(received('b') == 11 && received('c') == 11, 2000);
     // The oldest speaker lost his slot to the fourth; his later voice reaches nobody.
@@ -223,7 +242,8 @@ void TestVoiceRelay::fourSpeakersThreeSlots() {
     QCOMPARE(before, 1);
     // The fourth took the first speaker's slot.
     QVERIFY(listener.session->reception().buffer(0).bytes.contains(QByteArray(65, 'd')));
-    for (auto& s : speakers) s->key(false);
+    for (auto& s : speakers)
+        s->key(false);
 }
 
 void TestVoiceRelay::lossFigureOnEveryClient() {
@@ -232,7 +252,8 @@ void TestVoiceRelay::lossFigureOnEveryClient() {
     speakerPorts.ServerUdpBase = ports_.ServerUdpBase + 30;
     Peer speaker(speakerPorts, QStringLiteral("127.0.0.2"), 'a');
     Peer listener(ports_, QStringLiteral("127.0.0.3"), 'z');
-    LossyRelay relay(QHostAddress(QStringLiteral("127.0.0.2")), static_cast<uint16_t>(speakerPorts.ServerUdpBase),
+    LossyRelay relay(QHostAddress(QStringLiteral("127.0.0.2")),
+                     static_cast<uint16_t>(speakerPorts.ServerUdpBase),
                      static_cast<uint16_t>(ports_.ServerUdpBase), 10);
     join(speaker);
     join(listener);
@@ -241,9 +262,11 @@ void TestVoiceRelay::lossFigureOnEveryClient() {
 
     QSignalSpy loss(listener.role.get(), &ClientRole::lossChanged);
     speaker.key(true);
-    for (int i = 0; i < 31; ++i) speaker.block();
+    for (int i = 0; i < 31; ++i)
+        speaker.block();
     speaker.key(false);
-    for (int i = 0; i < 20; ++i) speaker.block(); // 31 + 19 = 50 voice datagrams
+    for (int i = 0; i < 20; ++i)
+        speaker.block(); // 31 + 19 = 50 voice datagrams
     QTRY_COMPARE_WITH_TIMEOUT(listener.role->TcUser.at(s)->Lost, 5, 3000);
     QTRY_COMPARE_WITH_TIMEOUT(speaker.role->TcUser.at(s)->Lost, 5, 3000);
     QCOMPARE(relay.dropped, 5);

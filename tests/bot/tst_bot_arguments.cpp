@@ -13,11 +13,12 @@ class TestBotArguments : public QObject {
 private slots:
     void everyOption() {
         const BotArgumentsResult r = ParseBotArguments(
-            {QStringLiteral("--server=10.0.0.1"), QStringLiteral("--name=Ann"), QStringLiteral("--password=p=q"),
-             QStringLiteral("--admin-password=Boss"), QStringLiteral("--channel=Den"), QStringLiteral("--create"),
-             QStringLiteral("--bind=127.0.0.3"), QStringLiteral("--for=2.5"), QStringLiteral("/ctcp=41000"),
-             QStringLiteral("/CUDP=41002"), QStringLiteral("/SUDP=41010"), QStringLiteral("--mute=Bob"),
-             QStringLiteral("--kick=Cy"), QStringLiteral("--program-version=0.9")});
+            {QStringLiteral("--server=10.0.0.1"), QStringLiteral("--name=Ann"),
+             QStringLiteral("--password=p=q"), QStringLiteral("--admin-password=Boss"),
+             QStringLiteral("--channel=Den"), QStringLiteral("--create"), QStringLiteral("--bind=127.0.0.3"),
+             QStringLiteral("--for=2.5"), QStringLiteral("/ctcp=41000"), QStringLiteral("/CUDP=41002"),
+             QStringLiteral("/SUDP=41010"), QStringLiteral("--mute=Bob"), QStringLiteral("--kick=Cy"),
+             QStringLiteral("--program-version=0.9")});
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         const BotSettings& s = r.settings;
         QCOMPARE(s.server, QStringLiteral("10.0.0.1"));
@@ -118,18 +119,28 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("no server") << QStringList{QStringLiteral("--name=Ann")};
         QTest::newRow("unknown") << QStringList{QStringLiteral("--server=h"), QStringLiteral("--talk-loud")};
-        QTest::newRow("bind not an address") << QStringList{QStringLiteral("--server=h"), QStringLiteral("--bind=host")};
-        QTest::newRow("for not a number") << QStringList{QStringLiteral("--server=h"), QStringLiteral("--for=soon")};
-        QTest::newRow("for negative") << QStringList{QStringLiteral("--server=h"), QStringLiteral("--for=-1")};
-        QTest::newRow("create without channel") << QStringList{QStringLiteral("--server=h"), QStringLiteral("--create")};
-        QTest::newRow("name without value") << QStringList{QStringLiteral("--server=h"), QStringLiteral("--name")};
-        QTest::newRow("bad version") << QStringList{QStringLiteral("--server=h"), QStringLiteral("--program-version=a.b")};
-        QTest::newRow("speak without folder") << QStringList{QStringLiteral("--server=h"), QStringLiteral("--speak")};
-        QTest::newRow("speak into no folder")
-            << QStringList{QStringLiteral("--server=h"), QStringLiteral("--speak=/nonexistent/korvel-speech")};
-        QTest::newRow("say without phrase") << QStringList{QStringLiteral("--server=h"), QStringLiteral("--say=Bob")};
-        QTest::newRow("say without name") << QStringList{QStringLiteral("--server=h"), QStringLiteral("--say= =Hi")};
-        QTest::newRow("say empty phrase") << QStringList{QStringLiteral("--server=h"), QStringLiteral("--say-channel=Den=")};
+        QTest::newRow("bind not an address")
+            << QStringList{QStringLiteral("--server=h"), QStringLiteral("--bind=host")};
+        QTest::newRow("for not a number")
+            << QStringList{QStringLiteral("--server=h"), QStringLiteral("--for=soon")};
+        QTest::newRow("for negative")
+            << QStringList{QStringLiteral("--server=h"), QStringLiteral("--for=-1")};
+        QTest::newRow("create without channel")
+            << QStringList{QStringLiteral("--server=h"), QStringLiteral("--create")};
+        QTest::newRow("name without value")
+            << QStringList{QStringLiteral("--server=h"), QStringLiteral("--name")};
+        QTest::newRow("bad version") << QStringList{QStringLiteral("--server=h"),
+                                                    QStringLiteral("--program-version=a.b")};
+        QTest::newRow("speak without folder")
+            << QStringList{QStringLiteral("--server=h"), QStringLiteral("--speak")};
+        QTest::newRow("speak into no folder") << QStringList{
+            QStringLiteral("--server=h"), QStringLiteral("--speak=/nonexistent/korvel-speech")};
+        QTest::newRow("say without phrase")
+            << QStringList{QStringLiteral("--server=h"), QStringLiteral("--say=Bob")};
+        QTest::newRow("say without name")
+            << QStringList{QStringLiteral("--server=h"), QStringLiteral("--say= =Hi")};
+        QTest::newRow("say empty phrase")
+            << QStringList{QStringLiteral("--server=h"), QStringLiteral("--say-channel=Den=")};
     }
     void unusable() {
         QFETCH(QStringList, arguments);
@@ -139,8 +150,8 @@ private slots:
     // The first "=" after the name ends it; the phrase keeps any further "=" and its blanks.
     void sayPhrases() {
         const BotArgumentsResult r = ParseBotArguments(
-            {QStringLiteral("--server=h"), QStringLiteral("--say=Bob=Attack now"), QStringLiteral("--say= carol =a=b "),
-             QStringLiteral("--say-channel=Den=Hold")});
+            {QStringLiteral("--server=h"), QStringLiteral("--say=Bob=Attack now"),
+             QStringLiteral("--say= carol =a=b "), QStringLiteral("--say-channel=Den=Hold")});
         QCOMPARE(r.error, QString());
         const BotSettings& s = r.settings;
         QCOMPARE(s.sayToPlayers.size(), 2);

@@ -3,9 +3,9 @@
 // (single-instance lock, trigger socket) and files standing in for its sound devices, joined to
 // one another over loopback.
 
-#include "common/GuiHelpers.h"
 #include "app/DesktopApp.h"
 #include "audio/WavIo.h"
+#include "common/GuiHelpers.h"
 #include "core/ClientRole.h"
 #include "forms/ImageList.h"
 #include "forms/TreeEntry.h"
@@ -29,8 +29,8 @@ struct DesktopCopy {
 // sets its options and runs the start-up.
 inline std::unique_ptr<DesktopCopy> makeDesktopCopy(const PortConfig& plan, const QString& capture) {
     auto c = std::make_unique<DesktopCopy>();
-    const QString files =
-        QStringLiteral("file:%1%2").arg(c->audio.path(), capture.isEmpty() ? QString() : ",capture=" + capture);
+    const QString files = QStringLiteral("file:%1%2")
+                              .arg(c->audio.path(), capture.isEmpty() ? QString() : ",capture=" + capture);
     qputenv("KORVEL_AUDIO", files.toUtf8());
     qputenv("XDG_RUNTIME_DIR", c->runtime.path().toUtf8());
     c->app = std::make_unique<DesktopApp>(QStringList{QStringLiteral("Korvel"),
@@ -44,7 +44,8 @@ inline std::unique_ptr<DesktopCopy> makeDesktopCopy(const PortConfig& plan, cons
 // Joins the server on 127.0.0.1 from the copy's own loopback address.
 inline bool joinLoopback(DesktopCopy* c, const QString& from) {
     c->app->client()->SetBindAddress(QHostAddress(from));
-    TreeEntry* entry = c->w()->appendServerEntry(QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"), {});
+    TreeEntry* entry =
+        c->w()->appendServerEntry(QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"), {});
     selectOnly(c->w()->TItems, {entry});
     c->w()->cmdDoubleClick();
     return QTest::qWaitFor([c] { return c->app->client()->OwnIndex > 0; }, 10000);

@@ -24,13 +24,17 @@ FakeInput::FakeInput(const std::string& display) : s_(std::make_unique<State>())
 
 FakeInput::~FakeInput() {
     if (!s_->display) return;
-    for (unsigned k : s_->keys) XTestFakeKeyEvent(s_->display, k, False, CurrentTime);
-    for (unsigned b : s_->buttons) XTestFakeButtonEvent(s_->display, b, False, CurrentTime);
+    for (unsigned k : s_->keys)
+        XTestFakeKeyEvent(s_->display, k, False, CurrentTime);
+    for (unsigned b : s_->buttons)
+        XTestFakeButtonEvent(s_->display, b, False, CurrentTime);
     XSync(s_->display, False);
     XCloseDisplay(s_->display);
 }
 
-bool FakeInput::connected() const { return s_->display != nullptr; }
+bool FakeInput::connected() const {
+    return s_->display != nullptr;
+}
 
 bool FakeInput::key(const std::string& key, bool down) {
     if (!s_->display) return false;

@@ -55,7 +55,8 @@ inline std::shared_ptr<QString> answerMessage() {
 inline QStringList childCaptions(QTreeWidgetItem* item) {
     QStringList out;
     if (!item) return out;
-    for (int i = 0; i < item->childCount(); ++i) out << item->child(i)->text(0);
+    for (int i = 0; i < item->childCount(); ++i)
+        out << item->child(i)->text(0);
     return out;
 }
 
@@ -67,7 +68,8 @@ inline QTreeWidgetItem* findByCaptionPrefix(QTreeWidgetItem* parent, const QStri
 
 inline void selectOnly(QTreeWidget* tree, const QList<QTreeWidgetItem*>& items) {
     tree->clearSelection();
-    for (QTreeWidgetItem* i : items) i->setSelected(true);
+    for (QTreeWidgetItem* i : items)
+        i->setSelected(true);
 }
 
 } // namespace korvel::test

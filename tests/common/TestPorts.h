@@ -25,15 +25,18 @@ inline PortConfig freePortPlan(int users = 16) {
     for (int attempt = 0; attempt < 200; ++attempt) {
         // Below the system's ephemeral ports (32768 up): a socket bound to port 0 anywhere on
         // the machine could otherwise take a port of the plan after it was found free.
-        const int base = 20000 + static_cast<int>(QRandomGenerator::global()->bounded((32768 - 20000 - 64) / 64)) * 64;
+        const int base =
+            20000 + static_cast<int>(QRandomGenerator::global()->bounded((32768 - 20000 - 64) / 64)) * 64;
         PortConfig p;
         p.TcpPort = base;
         p.ClientUdpBase = base + 2;
         p.ServerUdpBase = base + 10;
         if (p.ServerUdpBase + users >= 65535) continue;
         bool ok = portFree(QHostAddress::Any, p.tcpPort());
-        for (int i = 0; ok && i < 3; ++i) ok = portFree(QHostAddress::Any, p.clientUdpPort(i));
-        for (int k = 1; ok && k <= users; ++k) ok = portFree(QHostAddress::Any, p.serverUdpPort(k));
+        for (int i = 0; ok && i < 3; ++i)
+            ok = portFree(QHostAddress::Any, p.clientUdpPort(i));
+        for (int k = 1; ok && k <= users; ++k)
+            ok = portFree(QHostAddress::Any, p.serverUdpPort(k));
         if (ok) return p;
     }
     qFatal("no free port plan");

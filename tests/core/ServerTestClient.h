@@ -29,7 +29,8 @@ struct Received {
         const QByteArray v = raw.value(tag);
         if (v.size() < 4) return v.size() == 1 ? static_cast<uint8_t>(v[0]) : 0;
         uint32_t x = 0;
-        for (int b = 3; b >= 0; --b) x = (x << 8) | static_cast<uint8_t>(v[b]);
+        for (int b = 3; b >= 0; --b)
+            x = (x << 8) | static_cast<uint8_t>(v[b]);
         return static_cast<int32_t>(x);
     }
     QString text(int32_t tag) const { return fromWireText(raw.value(tag)); }
@@ -56,7 +57,8 @@ public:
     bool connectToServer(int timeoutMs = 5000) {
         if (!tcp_.bind(local_, 0)) return false;
         QObject::connect(&tcp_, &QTcpSocket::readyRead, [this] {
-            for (const QByteArray& m : frames_.append(tcp_.readAll())) messages.append(decode(m));
+            for (const QByteArray& m : frames_.append(tcp_.readAll()))
+                messages.append(decode(m));
         });
         tcp_.connectToHost(QHostAddress::LocalHost, ports_.tcpPort());
         return tcp_.waitForConnected(timeoutMs);
@@ -85,7 +87,8 @@ public:
     void send(const QByteArray& message) { sendRaw(frameMessage(message)); }
     void send(const MessageWriter& w) { send(w.bytes()); }
 
-    void login(const QString& name, const QString& password = QString(), int32_t major = 1, int32_t minor = 6) {
+    void login(const QString& name, const QString& password = QString(), int32_t major = 1,
+               int32_t minor = 6) {
         send(MessageWriter(msgLogin)
                  .Text(tagName, name)
                  .WriteInt(tagPassword)
@@ -119,12 +122,14 @@ public:
     bool waitForCount(qsizetype n, int timeoutMs = 5000) {
         QElapsedTimer t;
         t.start();
-        while (messages.size() < n && t.elapsed() < timeoutMs) QTest::qWait(5);
+        while (messages.size() < n && t.elapsed() < timeoutMs)
+            QTest::qWait(5);
         return messages.size() >= n;
     }
     QList<int32_t> codes(qsizetype from = 0) const {
         QList<int32_t> c;
-        for (qsizetype i = from; i < messages.size(); ++i) c.append(messages[i].code);
+        for (qsizetype i = from; i < messages.size(); ++i)
+            c.append(messages[i].code);
         return c;
     }
     bool connected() const { return tcp_.state() == QAbstractSocket::ConnectedState; }

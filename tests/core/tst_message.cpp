@@ -12,7 +12,8 @@ class TestMessage : public QObject {
 private slots:
     void dropUserIsByteExact() {
         const QByteArray msg = MessageWriter(msgDropUser).Int(tagUser, 3).bytes();
-        QCOMPARE(msg.toHex(' '), QByteArray("04 00 00 00 69 00 00 00 04 00 00 00 68 00 00 00 04 00 00 00 03 00 00 00"));
+        QCOMPARE(msg.toHex(' '),
+                 QByteArray("04 00 00 00 69 00 00 00 04 00 00 00 68 00 00 00 04 00 00 00 03 00 00 00"));
         QCOMPARE(frameMessage(msg).right(3), QByteArray("EOL"));
     }
 
@@ -46,10 +47,18 @@ private slots:
         QTest::addColumn<QByteArray>("message");
         QTest::addColumn<QByteArray>("text");
         // code, tag, then a text whose length claims 4 GiB but only 3 bytes follow
-        QTest::newRow("huge length") << QByteArray::fromHex("0400000064000000" "0400000064000000" "ffffffff" "616263")
+        QTest::newRow("huge length") << QByteArray::fromHex("0400000064000000"
+                                                            "0400000064000000"
+                                                            "ffffffff"
+                                                            "616263")
                                      << QByteArray("abc");
-        QTest::newRow("length cut") << QByteArray::fromHex("0400000064000000" "0400000064000000" "0200") << QByteArray();
-        QTest::newRow("no value") << QByteArray::fromHex("0400000064000000" "0400000064000000") << QByteArray();
+        QTest::newRow("length cut") << QByteArray::fromHex("0400000064000000"
+                                                           "0400000064000000"
+                                                           "0200")
+                                    << QByteArray();
+        QTest::newRow("no value") << QByteArray::fromHex("0400000064000000"
+                                                         "0400000064000000")
+                                  << QByteArray();
     }
     void hostileLengthsNeverOverreach() {
         QFETCH(QByteArray, message);
@@ -64,7 +73,8 @@ private slots:
     }
 
     void numberCutShortKeepsWhatArrived() {
-        MessageReader r(QByteArray::fromHex("04000000" "0700"));
+        MessageReader r(QByteArray::fromHex("04000000"
+                                            "0700"));
         QCOMPARE(r.ReadInt(), 7);
         QVERIFY(r.atEnd());
     }
@@ -75,7 +85,8 @@ private slots:
         const QByteArray b = frameMessage(MessageWriter(msgTalkStop).Int(tagUser, 1).bytes());
         QCOMPARE(f.append(a + b).size(), 2); // two in one segment
         QList<QByteArray> got;
-        for (char c : a) got += f.append(QByteArray(1, c)); // one over many segments
+        for (char c : a)
+            got += f.append(QByteArray(1, c)); // one over many segments
         QCOMPARE(got.size(), 1);
         QCOMPARE(messageCode(got[0]), std::optional<int32_t>(msgTalkStart));
         QVERIFY(f.pending().isEmpty());
@@ -88,9 +99,11 @@ private slots:
         QTest::addColumn<QList<QByteArray>>("messages");
         QTest::addColumn<QByteArray>("left");
         const QByteArray run(5000, 'x');
-        QTest::newRow("E|O|L") << QList<QByteArray>{run, "E", "O", "L"} << QList<QByteArray>{run} << QByteArray();
+        QTest::newRow("E|O|L") << QList<QByteArray>{run, "E", "O", "L"} << QList<QByteArray>{run}
+                               << QByteArray();
         QTest::newRow("EO|L") << QList<QByteArray>{run + "EO", "L"} << QList<QByteArray>{run} << QByteArray();
-        QTest::newRow("E|OLa") << QList<QByteArray>{run + "E", "OLa"} << QList<QByteArray>{run} << QByteArray("a");
+        QTest::newRow("E|OLa") << QList<QByteArray>{run + "E", "OLa"} << QList<QByteArray>{run}
+                               << QByteArray("a");
         QTest::newRow("EE|OL") << QList<QByteArray>{"aEE", "OL"} << QList<QByteArray>{"aE"} << QByteArray();
         QTest::newRow("EOL|EOL") << QList<QByteArray>{"aEOLbE", "OLc"} << QList<QByteArray>{"a", "b"}
                                  << QByteArray("c");
@@ -103,7 +116,8 @@ private slots:
         QFETCH(QByteArray, left);
         FrameBuffer f;
         QList<QByteArray> got;
-        for (const QByteArray& a : arrivals) got += f.append(a);
+        for (const QByteArray& a : arrivals)
+            got += f.append(a);
         QCOMPARE(got, messages);
         QCOMPARE(f.pending(), left);
     }
@@ -165,14 +179,22 @@ private slots:
     void serverAddressHost_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("host");
-        QTest::newRow("IPv6 in brackets") << "[::1]" << "::1";
-        QTest::newRow("IPv6 bare, blanks around") << " ::1 " << "::1";
-        QTest::newRow("IPv6 in brackets, blanks around") << " [fe80::1] " << "fe80::1";
-        QTest::newRow("IPv4") << "127.0.0.1" << "127.0.0.1";
-        QTest::newRow("name") << "host" << "host";
-        QTest::newRow("empty brackets") << "[]" << "";
-        QTest::newRow("unclosed bracket kept") << "[::1" << "[::1";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("IPv6 in brackets") << "[::1]"
+                                          << "::1";
+        QTest::newRow("IPv6 bare, blanks around") << " ::1 "
+                                                  << "::1";
+        QTest::newRow("IPv6 in brackets, blanks around") << " [fe80::1] "
+                                                         << "fe80::1";
+        QTest::newRow("IPv4") << "127.0.0.1"
+                              << "127.0.0.1";
+        QTest::newRow("name") << "host"
+                              << "host";
+        QTest::newRow("empty brackets") << "[]"
+                                        << "";
+        QTest::newRow("unclosed bracket kept") << "[::1"
+                                               << "[::1";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void serverAddressHost() {
         QFETCH(QString, address);

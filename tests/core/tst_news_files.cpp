@@ -40,13 +40,14 @@ void TestNewsFiles::replies_data() {
 
     QTest::newRow("stamp") << stamp << K::Stamp << noon1980 << QByteArray();
     // A Float's length is read and not used.
-    QTest::newRow("stamp with an odd date length") << stamp.left(16) + le32(12) + stamp.mid(20) << K::Stamp << noon1980
-                                                   << QByteArray();
-    QTest::newRow("stamp after other tags") << stampFile(29221.5, nameTag + intField(104) + intField(3)) << K::Stamp
-                                            << noon1980 << QByteArray();
-    QTest::newRow("stamp before other tags") << stampFile(29221.5, {}, nameTag) << K::Stamp << noon1980 << QByteArray();
-    QTest::newRow("later stamp wins") << stampFile(1.0, {}, intField(112) + floatField(29221.5)) << K::Stamp << noon1980
-                                      << QByteArray();
+    QTest::newRow("stamp with an odd date length")
+        << stamp.left(16) + le32(12) + stamp.mid(20) << K::Stamp << noon1980 << QByteArray();
+    QTest::newRow("stamp after other tags")
+        << stampFile(29221.5, nameTag + intField(104) + intField(3)) << K::Stamp << noon1980 << QByteArray();
+    QTest::newRow("stamp before other tags")
+        << stampFile(29221.5, {}, nameTag) << K::Stamp << noon1980 << QByteArray();
+    QTest::newRow("later stamp wins")
+        << stampFile(1.0, {}, intField(112) + floatField(29221.5)) << K::Stamp << noon1980 << QByteArray();
     QTest::newRow("stamp without a date") << intField(116) + nameTag << K::Other << none << QByteArray();
     QTest::newRow("stamp code alone") << intField(116) << K::Other << none << QByteArray();
     QTest::newRow("stamp date cut short") << stamp.left(24) << K::Other << none << QByteArray();
@@ -55,33 +56,37 @@ void TestNewsFiles::replies_data() {
     QTest::newRow("stamp infinite") << stampFile(inf) << K::Other << none << QByteArray();
     QTest::newRow("stamp minus infinite") << stampFile(-inf) << K::Other << none << QByteArray();
     QTest::newRow("stamp far future") << stampFile(1e300) << K::Other << none << QByteArray();
-    QTest::newRow("stamp skip past the end") << stampFile(29221.5, intField(100) + le32(1000) + "abc") << K::Other
-                                             << none << QByteArray();
-    QTest::newRow("stamp negative skip") << stampFile(29221.5, intField(100) + le32(-4)) << K::Other << none
-                                         << QByteArray();
+    QTest::newRow("stamp skip past the end")
+        << stampFile(29221.5, intField(100) + le32(1000) + "abc") << K::Other << none << QByteArray();
+    QTest::newRow("stamp negative skip")
+        << stampFile(29221.5, intField(100) + le32(-4)) << K::Other << none << QByteArray();
     QTest::newRow("stamp with trailing half field") << stamp + "\x04\x00" << K::Other << none << QByteArray();
 
     QTest::newRow("news") << newsFile("{\\rtf1 Hello}") << K::Message << none << QByteArray("{\\rtf1 Hello}");
-    QTest::newRow("news after other tags") << intField(117) + nameTag + intField(113) + blockField("text") << K::Message
-                                           << none << QByteArray("text");
-    QTest::newRow("news with a date tag skipped") << intField(117) + intField(112) + floatField(1.0) + intField(113)
-                                                         + blockField("x")
-                                                  << K::Message << none << QByteArray("x");
+    QTest::newRow("news after other tags") << intField(117) + nameTag + intField(113) + blockField("text")
+                                           << K::Message << none << QByteArray("text");
+    QTest::newRow("news with a date tag skipped")
+        << intField(117) + intField(112) + floatField(1.0) + intField(113) + blockField("x") << K::Message
+        << none << QByteArray("x");
     QTest::newRow("news without text") << intField(117) << K::Message << none << QByteArray();
-    QTest::newRow("news text twice") << newsFile("first") + intField(113) + blockField("second") << K::Message << none
-                                     << QByteArray("second");
-    QTest::newRow("news text cut short") << intField(117) + intField(113) + le32(100) + "Hello" << K::Message << none
-                                         << QByteArray("Hello");
-    QTest::newRow("news text negative length") << intField(117) + intField(113) + le32(-1) + "Hello" << K::Other
-                                               << none << QByteArray();
-    QTest::newRow("news tag cut short") << intField(117) + le32(4) + "\x71" << K::Other << none << QByteArray();
-    QTest::newRow("news skip past the end") << newsFile("text") + intField(100) + le32(50) << K::Other << none
-                                            << QByteArray();
+    QTest::newRow("news text twice") << newsFile("first") + intField(113) + blockField("second") << K::Message
+                                     << none << QByteArray("second");
+    QTest::newRow("news text cut short")
+        << intField(117) + intField(113) + le32(100) + "Hello" << K::Message << none << QByteArray("Hello");
+    QTest::newRow("news text negative length")
+        << intField(117) + intField(113) + le32(-1) + "Hello" << K::Other << none << QByteArray();
+    QTest::newRow("news tag cut short")
+        << intField(117) + le32(4) + "\x71" << K::Other << none << QByteArray();
+    QTest::newRow("news skip past the end")
+        << newsFile("text") + intField(100) + le32(50) << K::Other << none << QByteArray();
 
     QTest::newRow("empty") << QByteArray() << K::Other << none << QByteArray();
-    QTest::newRow("code cut short") << QByteArray("\x04\x00\x00\x00\x74", 5) << K::Other << none << QByteArray();
-    QTest::newRow("other code") << intField(115) + intField(111) + intField(1) << K::Other << none << QByteArray();
-    QTest::newRow("text of a web page") << QByteArray("<html>Not found</html>") << K::Other << none << QByteArray();
+    QTest::newRow("code cut short") << QByteArray("\x04\x00\x00\x00\x74", 5) << K::Other << none
+                                    << QByteArray();
+    QTest::newRow("other code") << intField(115) + intField(111) + intField(1) << K::Other << none
+                                << QByteArray();
+    QTest::newRow("text of a web page")
+        << QByteArray("<html>Not found</html>") << K::Other << none << QByteArray();
 }
 
 void TestNewsFiles::replies() {
@@ -100,7 +105,8 @@ void TestNewsFiles::millionTags() {
     QByteArray tags;
     const QByteArray one = intField(100) + le32(0);
     tags.reserve(one.size() * 1000000);
-    for (int k = 0; k < 1000000; ++k) tags += one;
+    for (int k = 0; k < 1000000; ++k)
+        tags += one;
     const NewsReply reply = ReadNewsReply(stampFile(29221.5, tags));
     QCOMPARE(reply.kind, NewsReply::Kind::Stamp);
     QCOMPARE(reply.stamp, QDateTime(QDate(1980, 1, 1), QTime(12, 0)));

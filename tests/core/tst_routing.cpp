@@ -134,7 +134,8 @@ private slots:
         QCOMPARE(l.SlotSpeaker[evicted], 14);
         QCOMPARE(l.SlotTick[evicted], now);
         int held = 0;
-        for (int s : {11, 12, 13}) held += SlotOf(l, s) >= 0;
+        for (int s : {11, 12, 13})
+            held += SlotOf(l, s) >= 0;
         QCOMPARE(held, 2);
     }
 
@@ -153,7 +154,8 @@ private slots:
 
     void lossCountsSaturate() {
         QCOMPARE(saturatingAdd(47, 3), 50);
-        QCOMPARE(saturatingAdd(std::numeric_limits<int32_t>::max() - 1, 5), std::numeric_limits<int32_t>::max());
+        QCOMPARE(saturatingAdd(std::numeric_limits<int32_t>::max() - 1, 5),
+                 std::numeric_limits<int32_t>::max());
     }
 };
 

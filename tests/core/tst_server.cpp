@@ -8,16 +8,16 @@
 
 #include <QEventLoop>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
+#include <QUdpSocket>
 #include <arpa/inet.h>
+#include <limits>
+#include <memory>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <QUdpSocket>
-#include <limits>
-#include <QTest>
-#include <memory>
 #include <vector>
 
 using namespace korvel;
@@ -61,7 +61,9 @@ struct Fixture {
     }
 };
 
-QList<int32_t> L(std::initializer_list<int32_t> v) { return QList<int32_t>(v); }
+QList<int32_t> L(std::initializer_list<int32_t> v) {
+    return QList<int32_t>(v);
+}
 
 QByteArray talkTarget(bool on, int32_t user, int32_t channel) {
     return on ? BuildTalkTargetOn(user, channel) : BuildTalkTargetOff(user, channel);
@@ -71,7 +73,8 @@ QByteArray talkTarget(bool on, int32_t user, int32_t channel) {
 bool waitSlot(ServerTestClient& c, int i, qsizetype n) {
     QElapsedTimer t;
     t.start();
-    while (c.slot[i].size() < n && t.elapsed() < 5000) QTest::qWait(2);
+    while (c.slot[i].size() < n && t.elapsed() < 5000)
+        QTest::qWait(2);
     return c.slot[i].size() >= n;
 }
 
@@ -123,14 +126,22 @@ private slots:
         QTest::addColumn<bool>("plain");
         QTest::addColumn<int>("major");
         QTest::addColumn<int>("expected");
-        QTest::newRow("right password") << "Secret" << "Secret" << false << 1 << msgWelcome;
-        QTest::newRow("plain password") << "Secret" << "Secret" << true << 1 << msgWelcome;
-        QTest::newRow("case counts") << "Secret" << "secret" << false << 1 << msgPasswordRequired;
-        QTest::newRow("missing") << "Secret" << "" << false << 1 << msgPasswordRequired;
-        QTest::newRow("open server") << "" << "anything" << false << 1 << msgWelcome;
-        QTest::newRow("blank server") << " \t\x01 " << "anything" << false << 1 << msgWelcome;
-        QTest::newRow("old version") << "" << "" << false << 0 << msgVersionTooOld;
-        QTest::newRow("password first") << "Secret" << "x" << false << 0 << msgPasswordRequired;
+        QTest::newRow("right password") << "Secret"
+                                        << "Secret" << false << 1 << msgWelcome;
+        QTest::newRow("plain password") << "Secret"
+                                        << "Secret" << true << 1 << msgWelcome;
+        QTest::newRow("case counts") << "Secret"
+                                     << "secret" << false << 1 << msgPasswordRequired;
+        QTest::newRow("missing") << "Secret"
+                                 << "" << false << 1 << msgPasswordRequired;
+        QTest::newRow("open server") << ""
+                                     << "anything" << false << 1 << msgWelcome;
+        QTest::newRow("blank server") << " \t\x01 "
+                                      << "anything" << false << 1 << msgWelcome;
+        QTest::newRow("old version") << ""
+                                     << "" << false << 0 << msgVersionTooOld;
+        QTest::newRow("password first") << "Secret"
+                                        << "x" << false << 0 << msgPasswordRequired;
     }
     void loginRefusals() {
         QFETCH(QString, serverPassword);
@@ -244,7 +255,8 @@ private slots:
         QVERIFY(a.waitFor(msgUserInfo, 5000, 2));
 
         // Talk marks and mutes are forwarded byte for byte, unknown tags included.
-        const QByteArray talk = MessageWriter(msgTalkStart).Int(tagUser, 1).Text(999, QStringLiteral("x")).bytes();
+        const QByteArray talk =
+            MessageWriter(msgTalkStart).Int(tagUser, 1).Text(999, QStringLiteral("x")).bytes();
         qsizetype from = b.messages.size();
         a.send(talk);
         QVERIFY(b.waitFor(msgTalkStart, 5000, from));
@@ -364,7 +376,8 @@ private slots:
         // Speakers never got their own voice back.
         for (int i = 0; i < 4; ++i) {
             const QByteArray own = QByteArray("voice") + char('1' + i);
-            for (const auto& got : s[i]->slot) QVERIFY(!got.contains(own));
+            for (const auto& got : s[i]->slot)
+                QVERIFY(!got.contains(own));
             QVERIFY(!s[i]->slot[0].isEmpty() || i == 0); // but they hear each other
         }
     }
@@ -393,7 +406,8 @@ private slots:
         ServerTestClient& a = f.join(QStringLiteral("InRoom"));
         ServerTestClient& r = f.join(QStringLiteral("InRoot"));
         ServerTestClient& s = f.join(QStringLiteral("Speaker"));
-        for (ServerTestClient* c : {&a, &r, &s}) QVERIFY(c->openVoice());
+        for (ServerTestClient* c : {&a, &r, &s})
+            QVERIFY(c->openVoice());
         a.send(MessageWriter(msgAddChannel).Text(tagChannel, QStringLiteral("Room")));
         a.send(MessageWriter(msgMoveUser).Int(tagUser, 1).Int(tagChannelIndex, 1));
         QTRY_COMPARE_WITH_TIMEOUT(f.server->users().at(1)->Channel, 1, 5000);
@@ -542,7 +556,8 @@ private slots:
         // Half a second of the largest voice-activated datagrams, all sent before the server
         // reads any (it runs on this thread).
         constexpr int burst = 30;
-        for (int i = 0; i < burst; ++i) s.sendDatagram(QByteArray(406, char('a' + i % 26)));
+        for (int i = 0; i < burst; ++i)
+            s.sendDatagram(QByteArray(406, char('a' + i % 26)));
         s.sendDatagram(BuildEndMarker(burst));
         QVERIFY(waitSlot(l, 0, burst + 1));
         QCOMPARE(f.server->users().at(2)->Lost, 0);
@@ -563,15 +578,18 @@ private slots:
         // Paced in steps the voice port's buffer holds; the clock stands still meanwhile.
         const int step = 50;
         for (int sent = 0; sent < ServerRole::kVoiceBurst + step; sent += step) {
-            for (int i = 0; i < step; ++i) s.sendDatagram("v");
-            const int expected = std::min(sent + step, ServerRole::kVoiceBurst - 1); // the start marker counted
+            for (int i = 0; i < step; ++i)
+                s.sendDatagram("v");
+            const int expected =
+                std::min(sent + step, ServerRole::kVoiceBurst - 1); // the start marker counted
             QTRY_COMPARE_WITH_TIMEOUT(su.Received, expected, 5000);
         }
         QTest::qWait(50);
         QCOMPARE(su.Received, ServerRole::kVoiceBurst - 1);
         QVERIFY(waitSlot(l, 0, ServerRole::kVoiceBurst - 1));
         f.now += 1000 * step / ServerRole::kVoicePerSecond;
-        for (int i = 0; i < step + 10; ++i) s.sendDatagram("w");
+        for (int i = 0; i < step + 10; ++i)
+            s.sendDatagram("w");
         QTRY_COMPARE_WITH_TIMEOUT(su.Received, ServerRole::kVoiceBurst - 1 + step, 5000);
         QTest::qWait(50);
         QCOMPARE(su.Received, ServerRole::kVoiceBurst - 1 + step);
@@ -617,13 +635,15 @@ private slots:
         f.server->StopServer();
         QVERIFY(!f.server->isRunning());
         QCOMPARE(running.size(), 1);
-        for (ServerTestClient* x : {&a, &b, &c}) QTRY_VERIFY_WITH_TIMEOUT(!x->connected(), 5000);
+        for (ServerTestClient* x : {&a, &b, &c})
+            QTRY_VERIFY_WITH_TIMEOUT(!x->connected(), 5000);
         QCOMPARE(c.codes(fromC), L({msgUserRemoved, msgUserRemoved}));
         QCOMPARE(c.messages[fromC].i(tagUser), 1);
         QCOMPARE(c.messages[fromC + 1].i(tagUser), 2);
         QCOMPARE(b.codes(fromB), L({msgUserRemoved}));
         QTRY_COMPARE_WITH_TIMEOUT(f.server->openConnections(), 0, 5000);
-        for (int u = 1; u <= 3; ++u) QVERIFY(!f.server->users().at(u)->Active);
+        for (int u = 1; u <= 3; ++u)
+            QVERIFY(!f.server->users().at(u)->Active);
 
         // Channels outlive a stop; a restart announces them again.
         QVERIFY(f.start());
@@ -684,8 +704,10 @@ private slots:
                 const int open = f.server->openConnections();
                 if (!numberReused || !b) {
                     if (open != 0) return;
-                    if (!numberReused) box.quit();
-                    else b = &f.add();
+                    if (!numberReused)
+                        box.quit();
+                    else
+                        b = &f.add();
                 } else if (open == 1) {
                     box.quit();
                 }
@@ -797,11 +819,14 @@ private slots:
             const QByteArray n = QByteArray::number(u);
             QTest::newRow("drop " + n) << MessageWriter(msgDropUser).Int(tagUser, u).bytes();
             QTest::newRow("mute " + n) << MessageWriter(msgMute).Int(tagUser, u).bytes();
-            QTest::newRow("move " + n) << MessageWriter(msgMoveUser).Int(tagUser, u).Int(tagChannelIndex, 1).bytes();
-            QTest::newRow("say " + n) << MessageWriter(msgSay).Int(tagUser, u).Text(tagText, QStringLiteral("t")).bytes();
+            QTest::newRow("move " + n)
+                << MessageWriter(msgMoveUser).Int(tagUser, u).Int(tagChannelIndex, 1).bytes();
+            QTest::newRow("say " + n)
+                << MessageWriter(msgSay).Int(tagUser, u).Text(tagText, QStringLiteral("t")).bytes();
             QTest::newRow("listen " + n)
                 << MessageWriter(msgListenToggle).Int(tagUser, u).Int(tagChannelIndex, 1).bytes();
-            QTest::newRow("talk " + n) << MessageWriter(msgTalkTargetOn).Int(tagUser, u).Int(tagChannelIndex, 1).bytes();
+            QTest::newRow("talk " + n)
+                << MessageWriter(msgTalkTargetOn).Int(tagUser, u).Int(tagChannelIndex, 1).bytes();
         }
         QTest::newRow("drop without user") << MessageWriter(msgDropUser).bytes();
         QTest::newRow("cut short") << MessageWriter(msgMoveUser).Int(tagUser, 1).bytes().left(13);
@@ -854,7 +879,8 @@ private slots:
         QCOMPARE(f.server->users().at(1)->Name, QString(max, QLatin1Char('u')));
         QSignalSpy added(f.server.get(), &ServerRole::channelAdded);
         a.send(MessageWriter(msgAddChannel).Text(tagChannel, QString(max, QLatin1Char('c'))));
-        a.send(MessageWriter(msgAddChannel).Text(tagChannel, QString(max, QLatin1Char('c')) + QStringLiteral("xyz")));
+        a.send(MessageWriter(msgAddChannel)
+                   .Text(tagChannel, QString(max, QLatin1Char('c')) + QStringLiteral("xyz")));
         a.send(MessageWriter(msgAddChannel).Text(tagChannel, QString(max - 1, QLatin1Char('c'))));
         QTRY_COMPARE_WITH_TIMEOUT(added.size(), 2, 5000);
         QCOMPARE(f.server->channels().at(1)->Name.size(), max);
@@ -878,7 +904,8 @@ private slots:
             QByteArray burst;
             const int to = std::min(from + ServerRole::kBroadcastBurst, ServerRole::kMaxChannels + 6);
             for (int i = from; i < to; ++i)
-                burst += frameMessage(MessageWriter(msgAddChannel).Text(tagChannel, QString::number(i)).bytes());
+                burst +=
+                    frameMessage(MessageWriter(msgAddChannel).Text(tagChannel, QString::number(i)).bytes());
             a.sendRaw(burst);
             QTRY_COMPARE_WITH_TIMEOUT(added.size(), std::min(to, int(ServerRole::kMaxChannels)), 20000);
             f.now += 60000;
@@ -903,11 +930,14 @@ private slots:
         QByteArray burst;
         for (int c = 1; c <= kMaxTableIndex; c += 3) {
             for (int u : {1, 2}) {
-                burst += frameMessage(MessageWriter(msgListenToggle).Int(tagUser, u).Int(tagChannelIndex, c).bytes());
-                burst += frameMessage(MessageWriter(msgTalkTargetOn).Int(tagUser, u).Int(tagChannelIndex, c).bytes());
+                burst += frameMessage(
+                    MessageWriter(msgListenToggle).Int(tagUser, u).Int(tagChannelIndex, c).bytes());
+                burst += frameMessage(
+                    MessageWriter(msgTalkTargetOn).Int(tagUser, u).Int(tagChannelIndex, c).bytes());
             }
         }
-        burst += frameMessage(MessageWriter(msgMoveUser).Int(tagUser, 2).Int(tagChannelIndex, kMaxTableIndex).bytes());
+        burst += frameMessage(
+            MessageWriter(msgMoveUser).Int(tagUser, 2).Int(tagChannelIndex, kMaxTableIndex).bytes());
         burst += frameMessage(MessageWriter(msgMoveUser).Int(tagUser, 2).Int(tagChannelIndex, 0).bytes());
         h.sendRaw(burst);
         QTRY_COMPARE_WITH_TIMEOUT(v.codes().count(msgUserMoved), 2, 30000);
@@ -939,7 +969,8 @@ private slots:
         QCOMPARE(su.Received, 0);
         // Queued before the server runs again (it shares this thread).
         const int flood = ServerRole::kVoiceBatch * 3;
-        for (int i = 0; i < flood; ++i) s.sendDatagram("v");
+        for (int i = 0; i < flood; ++i)
+            s.sendDatagram("v");
         QCoreApplication::processEvents();
         QVERIFY2(su.Received > 0 && su.Received <= ServerRole::kVoiceBatch, QByteArray::number(su.Received));
         QTRY_COMPARE_WITH_TIMEOUT(su.Received, flood, 5000);
@@ -956,7 +987,8 @@ private slots:
         QVERIFY(flooder.waitFor(msgUserInfo, 5000, 2));
         auto marks = [&](int n) {
             QByteArray burst;
-            for (int i = 0; i < n; ++i) burst += frameMessage(MessageWriter(msgTalkStart).Int(tagUser, 1).bytes());
+            for (int i = 0; i < n; ++i)
+                burst += frameMessage(MessageWriter(msgTalkStart).Int(tagUser, 1).bytes());
             return burst;
         };
         // A witness that everything before it was handled, itself not held to the rate: a
@@ -966,7 +998,8 @@ private slots:
             flooder.send(MessageWriter(msgListenToggle).Int(tagUser, 1).Int(tagChannelIndex, 5));
             QElapsedTimer t;
             t.start();
-            while (f.server->users().at(1)->Listens.get(5) == was && t.elapsed() < 10000) QTest::qWait(5);
+            while (f.server->users().at(1)->Listens.get(5) == was && t.elapsed() < 10000)
+                QTest::qWait(5);
             QTest::qWait(100);
             return f.server->users().at(1)->Listens.get(5) != was;
         };
@@ -976,7 +1009,8 @@ private slots:
         f.now += 1000;
         flooder.sendRaw(marks(ServerRole::kBroadcastPerSecond + 10));
         QVERIFY(sync());
-        QCOMPARE(other.codes().count(msgTalkStart), ServerRole::kBroadcastBurst + ServerRole::kBroadcastPerSecond);
+        QCOMPARE(other.codes().count(msgTalkStart),
+                 ServerRole::kBroadcastBurst + ServerRole::kBroadcastPerSecond);
         // Oversized marks and mutes are not passed on; the user is not muted by one.
         f.now += 60000;
         const qsizetype big = ServerRole::kMaxForwarded + 1;
@@ -1046,7 +1080,8 @@ private slots:
         f.options.EPassword = QStringLiteral("pw");
         QVERIFY(f.start());
         ServerTestClient& c = f.add();
-        for (int i = 0; i < ServerRole::kMaxRefusals + 2; ++i) c.login(QStringLiteral("G"), QStringLiteral("guess"));
+        for (int i = 0; i < ServerRole::kMaxRefusals + 2; ++i)
+            c.login(QStringLiteral("G"), QStringLiteral("guess"));
         QTRY_VERIFY_WITH_TIMEOUT(!c.connected(), 5000);
         QCOMPARE(c.codes().count(msgPasswordRequired), ServerRole::kMaxRefusals);
     }
@@ -1076,7 +1111,8 @@ private slots:
             c.socket().abort();
             return answered;
         };
-        for (int i = 0; i < Admission::kAttempts; ++i) QVERIFY(tryOnce());
+        for (int i = 0; i < Admission::kAttempts; ++i)
+            QVERIFY(tryOnce());
         QVERIFY(!tryOnce());
         QVERIFY(f.server->admission().banned(QHostAddress(flood), f.now));
         // Another source logs in meanwhile.
@@ -1098,7 +1134,8 @@ private slots:
         }
         ServerTestClient& extra = f.add(QStringLiteral("127.0.0.70"));
         QTRY_VERIFY_WITH_TIMEOUT(!extra.connected(), 5000);
-        for (ServerTestClient* c : same) QVERIFY(c->connected());
+        for (ServerTestClient* c : same)
+            QVERIFY(c->connected());
         // In total: the one that waited longest gives way to a newcomer.
         for (int i = 0; f.server->unauthenticatedConnections() < ServerRole::kMaxUnauthenticated; ++i) {
             const int before = f.server->unauthenticatedConnections();
@@ -1133,7 +1170,8 @@ private slots:
                 fds.push_back(fd);
                 sockaddr_in local{};
                 local.sin_family = AF_INET;
-                local.sin_addr.s_addr = htonl(0x7f000300u + static_cast<uint32_t>(1 + i % 20)); // 127.0.3.1..20
+                local.sin_addr.s_addr =
+                    htonl(0x7f000300u + static_cast<uint32_t>(1 + i % 20)); // 127.0.3.1..20
                 QVERIFY(::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0);
                 sockaddr_in server{};
                 server.sin_family = AF_INET;
@@ -1153,7 +1191,8 @@ private slots:
         qInfo("login answered after %lld ms among %d idle connections", took.elapsed(), crowd);
         QVERIFY(f.server->unauthenticatedConnections() <= ServerRole::kMaxUnauthenticated);
         QVERIFY(f.server->openConnections() <= ServerRole::kMaxUnauthenticated + 1);
-        for (int fd : fds) ::close(fd);
+        for (int fd : fds)
+            ::close(fd);
     }
 
     void channelIndexesNeverGrowWithoutBound() {
@@ -1167,7 +1206,9 @@ private slots:
             a.sendDatagram(talkTarget(true, 1, c));
             a.send(MessageWriter(msgRemoveChannel).Int(tagChannelIndex, c));
         }
-        a.send(MessageWriter(msgMoveUser).Int(tagUser, 1).Int(tagChannelIndex, std::numeric_limits<int32_t>::max()));
+        a.send(MessageWriter(msgMoveUser)
+                   .Int(tagUser, 1)
+                   .Int(tagChannelIndex, std::numeric_limits<int32_t>::max()));
         QVERIFY(a.waitFor(msgUserMoved));
         const TsUser& u = *f.server->users().at(1);
         QVERIFY(u.Listens.length() <= kMaxTableIndex + 1);

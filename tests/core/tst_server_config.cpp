@@ -17,7 +17,8 @@ QString write(const QTemporaryDir& dir, const QString& name, const QByteArray& t
               QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner) {
     const QString path = dir.filePath(name);
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size()) qFatal("cannot write");
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size())
+        qFatal("cannot write");
     f.close();
     f.setPermissions(mode);
     return path;
@@ -36,15 +37,16 @@ private slots:
         QTest::addColumn<int>("codec");
         const auto row = [](const char* name, const QByteArray& text, const char* error, int tcp = 40000,
                             const char* password = "", int codec = 1) {
-            QTest::newRow(name) << text << QString::fromUtf8(error) << tcp << QString::fromUtf8(password) << codec;
+            QTest::newRow(name) << text << QString::fromUtf8(error) << tcp << QString::fromUtf8(password)
+                                << codec;
         };
         row("empty", "", "");
         row("every key",
             "# korvel-server\n[korvel-server]\nCTCP = 41000\nCUDP=41002\nSUDP=41010\npassword = s3cret\n"
             "admin-password=boss\ncodec=3\n",
             "", 41000, "s3cret", 3);
-        row("letter case, blanks, CRLF, BOM, section case", "\xEF\xBB\xBF  [ Korvel-Server ]\r\n\tctcp\t=  41000 \r\n",
-            "", 41000);
+        row("letter case, blanks, CRLF, BOM, section case",
+            "\xEF\xBB\xBF  [ Korvel-Server ]\r\n\tctcp\t=  41000 \r\n", "", 41000);
         row("quotes keep blanks", "password=\"  two words \"\n", "", 40000, "  two words ");
         row("comment marks and = inside a value", "; note\npassword=a#b=c;d\n", "", 40000, "a#b=c;d");
         row("later key wins", "CTCP=41000\nCTCP=42000\n", "", 42000);
@@ -57,7 +59,8 @@ private slots:
         row("blank inside a number", "SUDP=41 010\n", "f.conf:1: SUDP takes a port number from 1 to 65534");
         row("port zero", "CTCP=0\n", "f.conf:1: CTCP takes a port number");
         row("port past 16 bits", "CTCP=65536\n", "f.conf:1: CTCP takes a port number");
-        row("client ports past the last", "CUDP=65534\n", "f.conf:1: CUDP takes a port number from 1 to 65533");
+        row("client ports past the last", "CUDP=65534\n",
+            "f.conf:1: CUDP takes a port number from 1 to 65533");
         row("empty port", "CTCP=\n", "f.conf:1: CTCP takes a port number");
         row("codec out of range", "codec=4\n", "f.conf:1: codec takes 1, 2 or 3, not \"4\"");
         row("line without =", "CTCP 41000\n", "f.conf:1: \"CTCP 41000\" is not a key = value line");
@@ -87,7 +90,9 @@ private slots:
 
     void everyKeyLands() {
         ServerSettings s;
-        QVERIFY(ApplyServerConfigText("CTCP=1\nCUDP=2\nSUDP=3\npassword=p\nadmin-password=a\ncodec=2\n", {}, s).isEmpty());
+        QVERIFY(
+            ApplyServerConfigText("CTCP=1\nCUDP=2\nSUDP=3\npassword=p\nadmin-password=a\ncodec=2\n", {}, s)
+                .isEmpty());
         QCOMPARE(s.ports.TcpPort, 1);
         QCOMPARE(s.ports.ClientUdpBase, 2);
         QCOMPARE(s.ports.ServerUdpBase, 3);
@@ -105,7 +110,8 @@ private slots:
         QCOMPARE(s.ports.TcpPort, PortConfig::kDefaultTcpPort);
         // A file the user named must be there.
         r = ReadServerConfig(dir.filePath(QStringLiteral("absent.conf")), true, s);
-        QVERIFY(r.error.startsWith(QStringLiteral("cannot read %1: ").arg(dir.filePath(QStringLiteral("absent.conf")))));
+        QVERIFY(r.error.startsWith(
+            QStringLiteral("cannot read %1: ").arg(dir.filePath(QStringLiteral("absent.conf")))));
         QVERIFY2(r.error.contains(QLatin1String("No such file")), qPrintable(r.error));
         QVERIFY(!ReadServerConfig(QString(), true, s).ok());
         QVERIFY(!ReadServerConfig(dir.path(), true, s).ok());
@@ -118,7 +124,8 @@ private slots:
         r = ReadServerConfig(write(dir, QStringLiteral("big.conf"), big), true, s);
         QVERIFY2(r.error.endsWith(QLatin1String("big.conf is larger than 64 KiB")), qPrintable(r.error));
         // A character device is read no further than the bound either.
-        QVERIFY(ReadServerConfig(QStringLiteral("/dev/zero"), true, s).error.contains(QLatin1String("larger than")));
+        QVERIFY(ReadServerConfig(QStringLiteral("/dev/zero"), true, s)
+                    .error.contains(QLatin1String("larger than")));
         QVERIFY(ReadServerConfig(QStringLiteral("/dev/null"), true, s).ok());
     }
 
@@ -126,13 +133,15 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("warned");
-        const int shared = int(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                               | QFileDevice::ReadOther);
+        const int shared = int(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                               QFileDevice::ReadOther);
         const int group = int(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
         QTest::newRow("password, readable by all") << QByteArray("password=x\n") << shared << true;
-        QTest::newRow("admin password, readable by all") << QByteArray("admin-password=x\n") << shared << true;
+        QTest::newRow("admin password, readable by all")
+            << QByteArray("admin-password=x\n") << shared << true;
         QTest::newRow("password, owner and group") << QByteArray("password=x\n") << group << false;
-        QTest::newRow("no password, readable by all") << QByteArray("CTCP=41000\npassword=\n") << shared << false;
+        QTest::newRow("no password, readable by all")
+            << QByteArray("CTCP=41000\npassword=\n") << shared << false;
     }
     void passwordFileReadableByOthers() {
         QFETCH(QByteArray, text);
@@ -144,7 +153,9 @@ private slots:
         const ServerConfigResult r = ReadServerConfig(path, true, s);
         QVERIFY(r.ok());
         QCOMPARE(r.warnings.size(), warned ? 1 : 0);
-        if (warned) QVERIFY2(r.warnings[0].contains(path + QLatin1String(" holds a password")), qPrintable(r.warnings[0]));
+        if (warned)
+            QVERIFY2(r.warnings[0].contains(path + QLatin1String(" holds a password")),
+                     qPrintable(r.warnings[0]));
     }
 
     void commandLine_data() {
@@ -157,33 +168,35 @@ private slots:
         QTest::addColumn<int>("codec");
         using O = ServerCommandLine::Outcome;
         const QByteArray good = "CTCP=41000\npassword=fromfile\ncodec=2\n";
-        QTest::newRow("file alone") << good << QStringList{} << O::Run << QString() << 41000 << "fromfile" << 2;
+        QTest::newRow("file alone") << good << QStringList{} << O::Run << QString() << 41000 << "fromfile"
+                                    << 2;
         QTest::newRow("switches win over the file")
-            << good << QStringList{"/ctcp=42000", "--password=", "--codec=3"} << O::Run << QString() << 42000 << ""
-            << 3;
+            << good << QStringList{"/ctcp=42000", "--password=", "--codec=3"} << O::Run << QString() << 42000
+            << "" << 3;
         QTest::newRow("a port switch that is no number still means its default")
             << good << QStringList{"/CTCP=abc"} << O::Run << QString() << 40000 << "fromfile" << 2;
-        QTest::newRow("no default file") << QByteArray() << QStringList{} << O::Run << QString() << 40000 << "" << 1;
-        QTest::newRow("named file") << QByteArray() << QStringList{"--config=@/named.conf"} << O::Run << QString()
-                                    << 43000 << "named" << 1;
+        QTest::newRow("no default file")
+            << QByteArray() << QStringList{} << O::Run << QString() << 40000 << "" << 1;
+        QTest::newRow("named file") << QByteArray() << QStringList{"--config=@/named.conf"} << O::Run
+                                    << QString() << 43000 << "named" << 1;
         QTest::newRow("named twice, the later one")
-            << QByteArray() << QStringList{"--config=@/absent.conf", "--config=@/named.conf"} << O::Run << QString()
-            << 43000 << "named" << 1;
+            << QByteArray() << QStringList{"--config=@/absent.conf", "--config=@/named.conf"} << O::Run
+            << QString() << 43000 << "named" << 1;
         QTest::newRow("named file missing") << good << QStringList{"--config=@/absent.conf"} << O::BadConfig
                                             << "cannot read @/absent.conf" << 0 << "" << 0;
-        QTest::newRow("empty name") << good << QStringList{"--config="} << O::BadConfig << "cannot read" << 0 << ""
-                                    << 0;
+        QTest::newRow("empty name") << good << QStringList{"--config="} << O::BadConfig << "cannot read" << 0
+                                    << "" << 0;
         QTest::newRow("bad default file") << QByteArray("CTCP=x\n") << QStringList{} << O::BadConfig
                                           << "@/default.conf:1: CTCP takes" << 0 << "" << 0;
-        QTest::newRow("help before a bad file") << QByteArray("CTCP=x\n") << QStringList{"--help"} << O::Help
-                                                << QString() << 0 << "" << 0;
-        QTest::newRow("bad switch before the file") << QByteArray("CTCP=x\n") << QStringList{"--codec=9"}
-                                                    << O::BadSwitch << "--codec takes 1, 2 or 3, not 9" << 0 << ""
-                                                    << 0;
+        QTest::newRow("help before a bad file")
+            << QByteArray("CTCP=x\n") << QStringList{"--help"} << O::Help << QString() << 0 << "" << 0;
+        QTest::newRow("bad switch before the file")
+            << QByteArray("CTCP=x\n") << QStringList{"--codec=9"} << O::BadSwitch
+            << "--codec takes 1, 2 or 3, not 9" << 0 << "" << 0;
         QTest::newRow("unknown option") << good << QStringList{"--colour=red"} << O::BadSwitch
                                         << "unknown option --colour=red" << 0 << "" << 0;
-        QTest::newRow("config without a file") << good << QStringList{"--config"} << O::BadSwitch
-                                               << "--config takes a file" << 0 << "" << 0;
+        QTest::newRow("config without a file")
+            << good << QStringList{"--config"} << O::BadSwitch << "--config takes a file" << 0 << "" << 0;
     }
     void commandLine() {
         QFETCH(QByteArray, file);
@@ -193,10 +206,12 @@ private slots:
         QTemporaryDir dir;
         if (!file.isEmpty()) write(dir, QStringLiteral("default.conf"), file);
         write(dir, QStringLiteral("named.conf"), "CTCP=43000\npassword=named\n");
-        for (QString& a : arguments) a.replace(QLatin1Char('@'), dir.path());
+        for (QString& a : arguments)
+            a.replace(QLatin1Char('@'), dir.path());
         error.replace(QLatin1Char('@'), dir.path());
 
-        const ServerCommandLine got = ParseServerCommandLine(arguments, dir.filePath(QStringLiteral("default.conf")));
+        const ServerCommandLine got =
+            ParseServerCommandLine(arguments, dir.filePath(QStringLiteral("default.conf")));
         QCOMPARE(got.outcome, outcome);
         QVERIFY2(got.error.startsWith(error), qPrintable(got.error));
         if (outcome != ServerCommandLine::Outcome::Run) return;

@@ -109,7 +109,8 @@ public:
     // What every child printed, for a failed test's log.
     QString dump() const {
         QStringList out;
-        for (const auto& c : children_) out << c->dump();
+        for (const auto& c : children_)
+            out << c->dump();
         return out.join('\n');
     }
     // Ends every child still running.

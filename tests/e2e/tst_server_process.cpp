@@ -50,7 +50,8 @@ private slots:
         QVERIFY(wrong.connectToServer());
         wrong.login(QStringLiteral("Mallory"), QStringLiteral("nope"));
         QVERIFY(wrong.waitFor(msgPasswordRequired));
-        QVERIFY2(waitForLine(server, out, "refused connection=1 name=\"Mallory\" reason=password"), out.constData());
+        QVERIFY2(waitForLine(server, out, "refused connection=1 name=\"Mallory\" reason=password"),
+                 out.constData());
 
         ServerTestClient a(QStringLiteral("127.0.0.3"), ports);
         QVERIFY(a.connectToServer());
@@ -78,7 +79,8 @@ private slots:
     void refusedFloodWritesABoundedLog() {
         const PortConfig ports = freePortPlan();
         QProcess server;
-        server.start(QStringLiteral(KORVEL_SERVER_PROGRAM), switches(ports) << QStringLiteral("--password=pw"));
+        server.start(QStringLiteral(KORVEL_SERVER_PROGRAM), switches(ports)
+                                                                << QStringLiteral("--password=pw"));
         QVERIFY(server.waitForStarted());
         QByteArray out;
         QVERIFY2(waitForLine(server, out, "listening"), out.constData());
@@ -92,7 +94,8 @@ private slots:
             for (int attempt = 0; attempt < 15; ++attempt) {
                 ServerTestClient c(QStringLiteral("127.0.0.%1").arg(10 + source), ports);
                 if (!c.connectToServer()) continue;
-                for (int i = 0; i < 5; ++i) c.sendRaw(login);
+                for (int i = 0; i < 5; ++i)
+                    c.sendRaw(login);
                 // Answered, or cut off by the server.
                 QTRY_VERIFY_WITH_TIMEOUT(c.codes().count(msgPasswordRequired) >= 5 || !c.connected(), 5000);
                 refusals += static_cast<int>(c.codes().count(msgPasswordRequired));
@@ -117,7 +120,8 @@ private slots:
         QVERIFY(refusals > 0);
         QVERIFY2(out.size() < 16 * 1024, QByteArray::number(out.size()));
         QVERIFY(out.count("channel-added") < 100);
-        for (const QByteArray& line : out.split('\n')) QVERIFY2(line.size() < 200, line.left(400).constData());
+        for (const QByteArray& line : out.split('\n'))
+            QVERIFY2(line.size() < 200, line.left(400).constData());
     }
 
     // A configuration file that cannot be used stops the server before it listens: one line
@@ -144,7 +148,8 @@ private slots:
         }
         QProcess server;
         // A switch cannot make up for the file: the file is checked all the same.
-        server.start(QStringLiteral(KORVEL_SERVER_PROGRAM), {QStringLiteral("--config=") + path, "/CTCP=41000"});
+        server.start(QStringLiteral(KORVEL_SERVER_PROGRAM),
+                     {QStringLiteral("--config=") + path, "/CTCP=41000"});
         QVERIFY(server.waitForFinished(10000));
         QCOMPARE(server.exitStatus(), QProcess::NormalExit);
         QCOMPARE(server.exitCode(), 3);
@@ -172,7 +177,8 @@ private slots:
         f.close();
         QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
         QProcess server;
-        server.start(QStringLiteral(KORVEL_SERVER_PROGRAM), {QStringLiteral("--config=") + path, "--codec=2"});
+        server.start(QStringLiteral(KORVEL_SERVER_PROGRAM),
+                     {QStringLiteral("--config=") + path, "--codec=2"});
         QVERIFY(server.waitForStarted());
         QByteArray out;
         QVERIFY2(waitForLine(server, out,
@@ -184,7 +190,8 @@ private slots:
                  out.constData());
         const QByteArray err = server.readAllStandardError();
         QCOMPARE(err.count('\n'), 1);
-        QVERIFY2(err.startsWith("korvel-server: warning: " + path.toUtf8() + " holds a password"), err.constData());
+        QVERIFY2(err.startsWith("korvel-server: warning: " + path.toUtf8() + " holds a password"),
+                 err.constData());
 
         ServerTestClient wrong(QStringLiteral("127.0.0.2"), ports);
         QVERIFY(wrong.connectToServer());

@@ -25,14 +25,17 @@ public:
         return server_.listen(QHostAddress(address), 0);
     }
     // "address:port", as a mirror entry names it.
-    QString entry() const { return server_.serverAddress().toString() + u':' + QString::number(server_.serverPort()); }
+    QString entry() const {
+        return server_.serverAddress().toString() + u':' + QString::number(server_.serverPort());
+    }
 
     QMap<QByteArray, QByteArray> files;
     Mode mode = Mode::Normal;
     QList<Request> requests;
     QList<QByteArray> paths() const {
         QList<QByteArray> out;
-        for (const Request& r : requests) out << r.path;
+        for (const Request& r : requests)
+            out << r.path;
         return out;
     }
 
@@ -56,8 +59,10 @@ private:
         const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
         r.path = first.value(1);
         for (const QByteArray& line : lines.mid(1))
-            if (line.toLower().startsWith("user-agent:")) r.userAgent = line.mid(11).trimmed();
-            else if (line.toLower().startsWith("accept-encoding:")) r.encodings = line.mid(16).trimmed();
+            if (line.toLower().startsWith("user-agent:"))
+                r.userAgent = line.mid(11).trimmed();
+            else if (line.toLower().startsWith("accept-encoding:"))
+                r.encodings = line.mid(16).trimmed();
         requests << r;
         if (mode == Mode::Stall) return;
         const auto file = files.constFind(r.path);

@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
     qputenv("KORVEL_AUDIO", ("file:" + config.path()).toUtf8()); // no sound card needed
     const PortConfig plan = test::freePortPlan();
     DesktopApp app({QStringLiteral("Korvel"), QStringLiteral("/CTCP=%1").arg(plan.TcpPort),
-                    QStringLiteral("/CUDP=%1").arg(plan.ClientUdpBase), QStringLiteral("/SUDP=%1").arg(plan.ServerUdpBase)});
+                    QStringLiteral("/CUDP=%1").arg(plan.ClientUdpBase),
+                    QStringLiteral("/SUDP=%1").arg(plan.ServerUdpBase)});
     app.CreateForms();
     app.options().EDIHotKey = QStringLiteral("F12");
     app.options().CShowPacketLoss = true;
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
     alice.send(MessageWriter(msgAddChannel).Text(tagChannel, QStringLiteral("Lobby")));
     const auto* added = bob.waitFor(msgAddChannel);
     if (!added) return 3;
-    bob.send(MessageWriter(msgMoveUser).Int(tagUser, bob.index).Int(tagChannelIndex, added->i(tagChannelIndex)));
+    bob.send(
+        MessageWriter(msgMoveUser).Int(tagUser, bob.index).Int(tagChannelIndex, added->i(tagChannelIndex)));
     bob.waitFor(msgUserMoved);
     alice.send(MessageWriter(msgMute).Int(tagUser, bob.index));
 
@@ -79,7 +81,8 @@ int main(int argc, char** argv) {
     w->cmdDoubleClick();
     if (!QTest::qWaitFor([&] { return app.client()->TcUser.count() >= 3; }, 5000)) return 5;
     QTest::qWait(300);
-    app.client()->DispatchFromServer(MessageWriter(msgPacketLoss).Int(tagUser, alice.index).Int(tagLostCount, 3).bytes());
+    app.client()->DispatchFromServer(
+        MessageWriter(msgPacketLoss).Int(tagUser, alice.index).Int(tagLostCount, 3).bytes());
     alice.send(MessageWriter(msgTalkStart).Int(tagUser, alice.index));
     QTest::qWait(300);
     w->TItems->clearSelection();
@@ -96,8 +99,9 @@ int main(int argc, char** argv) {
     w->cmdKick();
     grabModal(out, "about-box");
     w->cmdAbout();
-    TFMsg* news = TFMsg::showMessage(QStringLiteral("<h3>Korvel News</h3><p>Version 1.6 is out. See "
-                                                    "<a href=\"https://korvel.nimbrel.example/\">the site</a>.</p>"));
+    TFMsg* news =
+        TFMsg::showMessage(QStringLiteral("<h3>Korvel News</h3><p>Version 1.6 is out. See "
+                                          "<a href=\"https://korvel.nimbrel.example/\">the site</a>.</p>"));
     ok = save(news, out, "news-viewer") && ok;
     news->close();
 

@@ -3,20 +3,20 @@
 // window under the offscreen platform with the real hotkey capture over a scripted keyboard, and
 // the desktop program with its own input devices (FIFOs standing in for /dev/input).
 
-#include "common/DesktopCopies.h"
-#include "common/GuiHelpers.h"
-#include "common/ProgramFixtures.h"
 #include "app/DesktopApp.h"
 #include "app/HotkeyCapture.h"
 #include "audio/RecordingLink.h"
+#include "common/DesktopCopies.h"
+#include "common/GuiHelpers.h"
+#include "common/ProgramFixtures.h"
 #include "common/TestPorts.h"
-#include "settings/CommandStore.h"
-#include "settings/FormSettings.h"
 #include "forms/ImageList.h"
 #include "forms/UCommand.h"
 #include "forms/UMain.h"
-#include "voice/ClientVoice.h"
 #include "input/KeyNames.h"
+#include "settings/CommandStore.h"
+#include "settings/FormSettings.h"
+#include "voice/ClientVoice.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -49,7 +49,9 @@ struct TableRig {
     CommandTable table{state, link};
 };
 
-QSettings rawStore() { return QSettings(FormSettings::defaultFilePath(), QSettings::IniFormat); }
+QSettings rawStore() {
+    return QSettings(FormSettings::defaultFilePath(), QSettings::IniFormat);
+}
 
 QVariant storedCommand(const QString& name) {
     QSettings s(FormSettings::defaultFilePath(), QSettings::IniFormat);
@@ -139,8 +141,9 @@ private slots:
     void twentyFiveRowsSurviveRestart() {
         TableRig before;
         for (int i = 0; i < 25; ++i) {
-            CommandRow& r = addRow(before.table, uint8_t(0x10 + i), uint8_t(i % 3 ? 0x2A + i : 0),
-                                   CommandActionTexts().value(i % 6 - 1), QStringLiteral("Row %1, x=y").arg(i));
+            CommandRow& r =
+                addRow(before.table, uint8_t(0x10 + i), uint8_t(i % 3 ? 0x2A + i : 0),
+                       CommandActionTexts().value(i % 6 - 1), QStringLiteral("Row %1, x=y").arg(i));
             r.node.virtualKey = 0x41 + i;
             r.node.shift = uint8_t(i % 8);
         }
@@ -150,10 +153,10 @@ private slots:
         raw.beginGroup(QStringLiteral("FCommand"));
         const QStringList keys = raw.allKeys();
         QCOMPARE(keys.size(), 1 + 25 * 7);
-        QCOMPARE(raw.value(QStringLiteral("gKey10")).toInt(), 0x10);   // row 0, key 1
+        QCOMPARE(raw.value(QStringLiteral("gKey10")).toInt(), 0x10); // row 0, key 1
         QCOMPARE(raw.value(QStringLiteral("gKey_10")).toInt(), 0x41 + 10);
         QCOMPARE(raw.value(QStringLiteral("gKey1_10")).toInt(), 0x10 + 10);
-        QCOMPARE(raw.value(QStringLiteral("gKey20")).toInt(), 0);      // row 0, key 2
+        QCOMPARE(raw.value(QStringLiteral("gKey20")).toInt(), 0); // row 0, key 2
         QCOMPARE(raw.value(QStringLiteral("gKey_20")).toInt(), 0x41 + 20);
         QCOMPARE(raw.value(QStringLiteral("gAction_24")).toInt(), 24 % 6);
         QCOMPARE(raw.value(QStringLiteral("gShiftShift_13")).toBool(), true);
@@ -191,15 +194,24 @@ private slots:
     void valueTexts_data() {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("empty is one blank") << "" << " ";
-        QTest::newRow("blanks are one blank") << "   " << " ";
-        QTest::newRow("tab is one blank") << "\t" << " ";
-        QTest::newRow("commas") << "Alpha, Bravo" << "Alpha, Bravo";
-        QTest::newRow("blanks at the ends") << "  x  " << "  x  ";
-        QTest::newRow("quotes") << "say \"go\", \"\"" << "say \"go\", \"\"";
-        QTest::newRow("at sign") << "@Variant(x)" << "@Variant(x)";
-        QTest::newRow("semicolon and equals") << "a;b=c=d" << "a;b=c=d";
-        QTest::newRow("line break and backslash") << "a\nb\\c\r" << "a\nb\\c\r";
+        QTest::newRow("empty is one blank") << ""
+                                            << " ";
+        QTest::newRow("blanks are one blank") << "   "
+                                              << " ";
+        QTest::newRow("tab is one blank") << "\t"
+                                          << " ";
+        QTest::newRow("commas") << "Alpha, Bravo"
+                                << "Alpha, Bravo";
+        QTest::newRow("blanks at the ends") << "  x  "
+                                            << "  x  ";
+        QTest::newRow("quotes") << "say \"go\", \"\""
+                                << "say \"go\", \"\"";
+        QTest::newRow("at sign") << "@Variant(x)"
+                                 << "@Variant(x)";
+        QTest::newRow("semicolon and equals") << "a;b=c=d"
+                                              << "a;b=c=d";
+        QTest::newRow("line break and backslash") << "a\nb\\c\r"
+                                                  << "a\nb\\c\r";
         QTest::newRow("non-ASCII") << QStringLiteral("Ångström ☺ 日本") << QStringLiteral("Ångström ☺ 日本");
         QTest::newRow("long") << QString(20000, QLatin1Char('z')) << QString(20000, QLatin1Char('z'));
     }
@@ -229,16 +241,20 @@ private slots:
     void damagedStore_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QStringList>("rows"); // per row: key1 key2 action shift value
-        QTest::newRow("out of range") << QByteArray("[FCommand]\ngValue=a, b, c, d\ngKey10=-1\ngKey20=511\ngAction0=9\n"
-                                                      "gKey11=300\ngAction1=-2\ngShiftAlt1=maybe\ngKey12=abc\n"
-                                                      "gAction2=3\ngShiftCtrl2=true\ngKey_10=77\n")
-                                      << QStringList{"255 255 0 0 a", "44 0 0 0 b", "0 0 3 4 c", "0 0 0 0 d"};
-        QTest::newRow("one plain text") << QByteArray("[FCommand]\ngValue=42\ngKey10=30\ngAction0=5\n")
-                                        << QStringList{"30 0 5 0 42"};
-        QTest::newRow("quoted commas") << QByteArray("[FCommand]\ngValue=\"Alpha, Bravo\", \" \"\ngAction0=1\n")
-                                       << QStringList{"0 0 1 0 Alpha, Bravo", "0 0 0 0  "};
-        QTest::newRow("bytes") << QByteArray("[FCommand]\ngValue=@ByteArray(\\x1\\x2)\ngKey10=30\n") << QStringList{};
-        QTest::newRow("empty list") << QByteArray("[FCommand]\ngValue=@Invalid()\ngKey10=30\n") << QStringList{};
+        QTest::newRow("out of range")
+            << QByteArray("[FCommand]\ngValue=a, b, c, d\ngKey10=-1\ngKey20=511\ngAction0=9\n"
+                          "gKey11=300\ngAction1=-2\ngShiftAlt1=maybe\ngKey12=abc\n"
+                          "gAction2=3\ngShiftCtrl2=true\ngKey_10=77\n")
+            << QStringList{"255 255 0 0 a", "44 0 0 0 b", "0 0 3 4 c", "0 0 0 0 d"};
+        QTest::newRow("one plain text")
+            << QByteArray("[FCommand]\ngValue=42\ngKey10=30\ngAction0=5\n") << QStringList{"30 0 5 0 42"};
+        QTest::newRow("quoted commas")
+            << QByteArray("[FCommand]\ngValue=\"Alpha, Bravo\", \" \"\ngAction0=1\n")
+            << QStringList{"0 0 1 0 Alpha, Bravo", "0 0 0 0  "};
+        QTest::newRow("bytes") << QByteArray("[FCommand]\ngValue=@ByteArray(\\x1\\x2)\ngKey10=30\n")
+                               << QStringList{};
+        QTest::newRow("empty list") << QByteArray("[FCommand]\ngValue=@Invalid()\ngKey10=30\n")
+                                    << QStringList{};
         QTest::newRow("no list") << QByteArray("[FCommand]\ngKey10=30\ngAction0=1\n") << QStringList{};
         QTest::newRow("not a settings file") << QByteArray("\x00\xff[[[=\n\n=") << QStringList{};
     }
@@ -274,10 +290,12 @@ private slots:
         QVERIFY(!w.window.isModal());
         QVERIFY(!w.window.parentWidget());
         QStringList tools;
-        for (QAction* a : w.window.toolBar->actions()) tools << a->text();
+        for (QAction* a : w.window.toolBar->actions())
+            tools << a->text();
         QCOMPARE(tools, (QStringList{"Add", "Delete"}));
         QStringList headers;
-        for (int c = 0; c < 3; ++c) headers << w.grid()->horizontalHeaderItem(c)->text();
+        for (int c = 0; c < 3; ++c)
+            headers << w.grid()->horizontalHeaderItem(c)->text();
         QCOMPARE(headers, (QStringList{"Hotkey", "Action", "Value"}));
         QCOMPARE(w.window.BOK->text(), QStringLiteral("&OK"));
         QCOMPARE(w.window.BCancel->text(), QStringLiteral("&Cancel"));
@@ -295,16 +313,19 @@ private slots:
         auto* box = w.grid()->findChild<QComboBox*>();
         QVERIFY(box);
         QStringList items;
-        for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
         QCOMPARE(items, CommandActionTexts());
         QVERIFY(!box->isEditable());
     }
 
     void addAndDeleteSelection() {
         WindowRig w;
-        for (int i = 0; i < 4; ++i) w.window.BAdd->trigger();
+        for (int i = 0; i < 4; ++i)
+            w.window.BAdd->trigger();
         QCOMPARE(w.rig.table.rows().size(), size_t(4));
-        for (int i = 0; i < 4; ++i) w.grid()->item(i, TFCommand::kValue)->setText(QString::number(i));
+        for (int i = 0; i < 4; ++i)
+            w.grid()->item(i, TFCommand::kValue)->setText(QString::number(i));
         QCOMPARE(w.rig.table.rows()[2].valueCell, QStringLiteral("2"));
         w.grid()->clearSelection();
         w.grid()->selectionModel()->select(w.grid()->model()->index(0, 0),
@@ -326,7 +347,8 @@ private slots:
     // once; in another column, or with nothing selected, the key goes to the grid.
     void hotkeyCapture() {
         WindowRig w;
-        for (int i = 0; i < 3; ++i) w.window.BAdd->trigger();
+        for (int i = 0; i < 3; ++i)
+            w.window.BAdd->trigger();
         w.input.setKey(0x1D, true);
         w.input.setKey(0x21, true);
         w.input.setKey(0x39, true); // a third key is not recorded
@@ -343,7 +365,8 @@ private slots:
         w.grid()->setCurrentCell(2, TFCommand::kHotkey);
         w.grid()->selectionModel()->select(w.grid()->model()->index(0, 0),
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        QTest::sendKeyEvent(QTest::KeyAction::Press, w.grid(), Qt::Key_Space, QStringLiteral(" "), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::KeyAction::Press, w.grid(), Qt::Key_Space, QStringLiteral(" "),
+                            Qt::NoModifier);
         QCOMPARE(w.cell(0, TFCommand::kHotkey), QStringLiteral("SPACE "));
         QCOMPARE(w.rig.table.rows()[0].node.key1, uint8_t(0x39));
         QCOMPARE(w.rig.table.rows()[2].node.key1, uint8_t(0));
@@ -458,7 +481,8 @@ private slots:
         QCOMPARE(command->font(), app.mainWindow()->font());
 
         int fd = -1;
-        QVERIFY(QTest::qWaitFor([&] { return (fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK)) >= 0; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return (fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK)) >= 0; },
+                                5000));
         writeKey(fd, KEY_LEFTALT, 1);
         writeKey(fd, KEY_G, 1);
         QTableWidget* grid = command->TCommands;
@@ -507,18 +531,21 @@ private slots:
         QVERIFY(tess);
         QTRY_VERIFY_WITH_TIMEOUT(tess->app->input().Available(), 5000);
         QVERIFY(joinLoopback(tess.get(), QStringLiteral("127.0.0.2")));
-        QTRY_VERIFY_WITH_TIMEOUT(FindUserIn(tess->app->client()->TcUser, QStringLiteral("BOB"), 0) > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(FindUserIn(tess->app->client()->TcUser, QStringLiteral("BOB"), 0) > 0,
+                                 10000);
         QCOMPARE(tess->app->voice()->commands().rows().size(), size_t(1));
 
         QSignalSpy said(bob->app->client(), &ClientRole::said);
         int fd = -1;
-        QVERIFY(QTest::qWaitFor([&] { return (fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK)) >= 0; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return (fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK)) >= 0; },
+                                5000));
         writeKey(fd, KEY_A, 1);
         QTRY_COMPARE_WITH_TIMEOUT(said.size(), 1, 10000);
         QCOMPARE(said[0][0].toString(), QStringLiteral("Attack now"));
         writeKey(fd, KEY_A, 0);
         ::close(fd);
-        for (auto* c : {tess.get(), bob.get(), host.get()}) c->w()->close();
+        for (auto* c : {tess.get(), bob.get(), host.get()})
+            c->w()->close();
     }
 
     // Without input devices of its own the program refuses to open the window, and says so with

@@ -4,8 +4,8 @@
 #include "common/GuiHelpers.h"
 #include "forms/ImageList.h"
 #include "forms/MainActions.h"
-#include "forms/UMain.h"
 #include "forms/UEdit.h"
+#include "forms/UMain.h"
 #include "forms/UMsg.h"
 #include "forms/USplash.h"
 
@@ -66,14 +66,16 @@ private slots:
 
     void inputDialogGrowsWithMessage() {
         TFEdit shortOne, longOne;
-        shortOne.setup(QStringLiteral("Add Channel"), QStringLiteral("Channel"), QStringLiteral("Specify the name of the channel."));
+        shortOne.setup(QStringLiteral("Add Channel"), QStringLiteral("Channel"),
+                       QStringLiteral("Specify the name of the channel."));
         longOne.setup(QStringLiteral("Add Channel"), QStringLiteral("Channel"),
                       QStringLiteral("Specify the name of the channel. ").repeated(8));
         QVERIFY(longOne.height() > shortOne.height() + 20);
         QCOMPARE(longOne.width(), shortOne.width());
 
         TFEdit wide;
-        wide.setup(QStringLiteral("Password"), QStringLiteral("A very long title for the panel on the left"), QStringLiteral("x"));
+        wide.setup(QStringLiteral("Password"), QStringLiteral("A very long title for the panel on the left"),
+                   QStringLiteral("x"));
         QVERIFY(wide.findChild<QFrame*>(QStringLiteral("PTitle"))->width() >
                 shortOne.findChild<QFrame*>(QStringLiteral("PTitle"))->width() + 100);
         QVERIFY(wide.EItem->geometry().right() < wide.width());
@@ -81,7 +83,8 @@ private slots:
 
     void inputDialogEnterConfirmsEmpty() {
         TFEdit d;
-        d.setup(QStringLiteral("Add Channel"), QStringLiteral("Channel"), QStringLiteral("Specify the name of the channel."));
+        d.setup(QStringLiteral("Add Channel"), QStringLiteral("Channel"),
+                QStringLiteral("Specify the name of the channel."));
         onModal<TFEdit>([](TFEdit* e) {
             QTRY_VERIFY_WITH_TIMEOUT(e->EItem->hasFocus(), 5000);
             QTest::keyClick(e->EItem, Qt::Key_Return);
@@ -150,13 +153,23 @@ private slots:
         QCOMPARE(w.BHost->text(), QStringLiteral("Server: OFF"));
         QVERIFY(w.BHost->isCheckable());
 
-        const QList<QPair<QString, QString>> texts{
-            {"MMCommand", "Command && Control"}, {"MMMute", "&Mute"}, {"MMKick", "&Kick"},
-            {"MMDelete", "&Delete"}, {"MMProperties", "&Properties"}, {"MMLoopback", "&Loopback Mode"},
-            {"MMExit", "&Exit"}, {"MMNews", "&News && Updates"}, {"MMAbout", "About"},
-            {"BOptions", "Options"}, {"BAddConnection", "Add Connection"}, {"BDisconnect", "&Disconnect"},
-            {"BAddChannel", "Add Channel"}, {"PMMute", "Mute"}, {"PMKick", "Kick"}, {"PMDelete", "Delete"},
-            {"PMProperties", "&Properties"}};
+        const QList<QPair<QString, QString>> texts{{"MMCommand", "Command && Control"},
+                                                   {"MMMute", "&Mute"},
+                                                   {"MMKick", "&Kick"},
+                                                   {"MMDelete", "&Delete"},
+                                                   {"MMProperties", "&Properties"},
+                                                   {"MMLoopback", "&Loopback Mode"},
+                                                   {"MMExit", "&Exit"},
+                                                   {"MMNews", "&News && Updates"},
+                                                   {"MMAbout", "About"},
+                                                   {"BOptions", "Options"},
+                                                   {"BAddConnection", "Add Connection"},
+                                                   {"BDisconnect", "&Disconnect"},
+                                                   {"BAddChannel", "Add Channel"},
+                                                   {"PMMute", "Mute"},
+                                                   {"PMKick", "Kick"},
+                                                   {"PMDelete", "Delete"},
+                                                   {"PMProperties", "&Properties"}};
         for (const auto& [name, text] : texts) {
             auto* a = w.findChild<QAction*>(name);
             QVERIFY2(a, qPrintable(name));
@@ -165,7 +178,8 @@ private slots:
         QVERIFY(!w.findChild<QAction*>(QStringLiteral("BDisconnect"))->isVisible());
         QVERIFY(w.findChild<QAction*>(QStringLiteral("MMLoopback"))->isCheckable());
         QStringList menus;
-        for (QAction* a : w.menuBar()->actions()) menus << a->text();
+        for (QAction* a : w.menuBar()->actions())
+            menus << a->text();
         QCOMPARE(menus, (QStringList{QStringLiteral("&File"), QStringLiteral("&Help")}));
 
         // Without the command window's input, the command says so.

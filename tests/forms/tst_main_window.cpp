@@ -1,8 +1,8 @@
 // The main window as a user drives it, joined to the program's own server role over loopback,
 // with bare protocol clients on their own loopback addresses as the other users.
 
-#include "common/GuiHelpers.h"
 #include "app/DesktopApp.h"
+#include "common/GuiHelpers.h"
 #include "common/TestPorts.h"
 #include "core/ClientRole.h"
 #include "core/Message.h"
@@ -52,9 +52,12 @@ class TestMainWindow : public QObject {
         if (!entry) return false;
         selectOnly(w_->TItems, {entry});
         emit w_->TItems->itemDoubleClicked(entry, 0);
-        return QTest::qWaitFor([&] { return app_->client()->OwnIndex > 0 && app_->client()->TcUser.count() > 0 &&
-                                            w_->findChild<QAction*>(QStringLiteral("BDisconnect"))->isVisible(); },
-                               5000);
+        return QTest::qWaitFor(
+            [&] {
+                return app_->client()->OwnIndex > 0 && app_->client()->TcUser.count() > 0 &&
+                       w_->findChild<QAction*>(QStringLiteral("BDisconnect"))->isVisible();
+            },
+            5000);
     }
 
     bool leaveGui() {
@@ -113,7 +116,8 @@ private slots:
         QVERIFY(alice->waitForCount(mark + 2));
         int32_t blue = 0;
         for (qsizetype i = mark; i < alice->messages.size(); ++i)
-            if (alice->messages[i].text(tagChannel) == QLatin1String("Blue")) blue = alice->messages[i].i(tagChannelIndex);
+            if (alice->messages[i].text(tagChannel) == QLatin1String("Blue"))
+                blue = alice->messages[i].i(tagChannelIndex);
         QVERIFY(blue > 0);
         bob->send(MessageWriter(msgMoveUser).Int(tagUser, bob->index).Int(tagChannelIndex, blue));
         QVERIFY(bob->waitFor(msgUserMoved));
@@ -124,8 +128,9 @@ private slots:
         // Bob is announced inside Blue and counts at once, there and on the server.
         QTRY_COMPARE_WITH_TIMEOUT(server->text(0), QStringLiteral("127.0.0.1 (3 Users)"), 5000);
         // Channels first, the later one on top; users of the root after them.
-        QCOMPARE(childCaptions(server), (QStringList{QStringLiteral("Blue (1 User)"), QStringLiteral("Red"),
-                                                     QStringLiteral("Player (1.6 V)"), QStringLiteral("Alice (1.6 V)")}) );
+        QCOMPARE(childCaptions(server),
+                 (QStringList{QStringLiteral("Blue (1 User)"), QStringLiteral("Red"),
+                              QStringLiteral("Player (1.6 V)"), QStringLiteral("Alice (1.6 V)")}));
         QCOMPARE(childCaptions(server->child(0)), QStringList{QStringLiteral("Bob (1.6 V)")});
         QVERIFY(server->isExpanded() && server->child(0)->isExpanded());
 
@@ -141,7 +146,10 @@ private slots:
 
         // The talking image follows the talk marks.
         alice->send(MessageWriter(msgTalkStart).Int(tagUser, alice->index));
-        QTRY_VERIFY_WITH_TIMEOUT(aliceEntry->icon(0).cacheKey() != findByCaptionPrefix(server, QStringLiteral("Player"))->icon(0).cacheKey(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            aliceEntry->icon(0).cacheKey() !=
+                findByCaptionPrefix(server, QStringLiteral("Player"))->icon(0).cacheKey(),
+            5000);
 
         // Leaving: the entry goes and the count follows.
         others_[1].reset();
@@ -176,7 +184,8 @@ private slots:
         QCOMPARE(red->text(0), QStringLiteral("Red (1 User)"));
 
         // Any server entry, while connected, takes the client back to the root.
-        QTreeWidgetItem* otherEntry = w_->appendServerEntry(QStringLiteral("127.0.9.9"), QStringLiteral("127.0.9.9"), {});
+        QTreeWidgetItem* otherEntry =
+            w_->appendServerEntry(QStringLiteral("127.0.9.9"), QStringLiteral("127.0.9.9"), {});
         selectOnly(w_->TItems, {otherEntry});
         w_->cmdDoubleClick();
         QTRY_COMPARE_WITH_TIMEOUT(c->CurrentChannel, 0, 5000);
@@ -260,10 +269,14 @@ private slots:
         QTest::addColumn<QString>("button"); // "" = close box
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("cancel") << "BCancel" << "10.1.1.1" << false;
-        QTest::newRow("close box") << "" << "10.1.1.1" << false;
-        QTest::newRow("ok") << "BOK" << "10.1.1.1" << true;
-        QTest::newRow("ok, empty address") << "BOK" << "" << true;
+        QTest::newRow("cancel") << "BCancel"
+                                << "10.1.1.1" << false;
+        QTest::newRow("close box") << ""
+                                   << "10.1.1.1" << false;
+        QTest::newRow("ok") << "BOK"
+                            << "10.1.1.1" << true;
+        QTest::newRow("ok, empty address") << "BOK"
+                                           << "" << true;
     }
     void addConnection() {
         QFETCH(QString, button);

@@ -7,23 +7,23 @@
 #include "common/NewsFixtures.h"
 #include "common/TestPorts.h"
 #include "core/NewsFiles.h"
-#include "settings/FormSettings.h"
 #include "forms/NewsCheck.h"
-#include "settings/OptionsStore.h"
 #include "forms/UMain.h"
 #include "forms/UMsg.h"
 #include "forms/UOptions.h"
+#include "settings/FormSettings.h"
+#include "settings/OptionsStore.h"
 
 #include <QAction>
-#include <QLineEdit>
-#include <QDesktopServices>
-#include <QTextCursor>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <limits>
 
 using namespace korvel;
@@ -36,7 +36,9 @@ const QByteArray kStampPath = "/korvel/msgstamp.bin";
 const QByteArray kNewsPath = "/korvel/msg.bin";
 const QByteArray kText = "{\\rtf1\\ansi Korvel 1.7 is out.}";
 
-QByteArray currentStamp() { return stampFile(NewsDaysFromDateTime(kStamp)); }
+QByteArray currentStamp() {
+    return stampFile(NewsDaysFromDateTime(kStamp));
+}
 
 // A news check whose findings the test sees: the texts it would show and each save.
 struct Check {
@@ -117,14 +119,15 @@ void TestNews::init() {
 
 void TestNews::cleanup() {
     qDeleteAll(mirrors_.children());
-    for (TFMsg* v : viewers()) v->close();
+    for (TFMsg* v : viewers())
+        v->close();
 }
 
 void TestNews::newerStampShowsNews_data() {
     QTest::addColumn<QByteArray>("stamp");
     QTest::newRow("stamp alone") << currentStamp();
-    QTest::newRow("other tags before the date")
-        << stampFile(NewsDaysFromDateTime(kStamp), intField(100) + blockField("0123456789") + intField(999) + intField(7));
+    QTest::newRow("other tags before the date") << stampFile(
+        NewsDaysFromDateTime(kStamp), intField(100) + blockField("0123456789") + intField(999) + intField(7));
     QTest::newRow("other tags after the date") << currentStamp() + intField(113) + blockField("unused");
 }
 
@@ -180,8 +183,8 @@ void TestNews::silentMirrorIsPassedOver() {
             QTimer::singleShot(0, [answer] { answer(false); });
             return;
         }
-        QObject::connect(&real, &HostProbe::finished, &real, [answer](bool r) { answer(r); },
-                         Qt::SingleShotConnection);
+        QObject::connect(
+            &real, &HostProbe::finished, &real, [answer](bool r) { answer(r); }, Qt::SingleShotConnection);
         real.start(host);
     });
     QVERIFY(c.run());
@@ -228,11 +231,13 @@ void TestNews::unsoundStampFetchesNothing_data() {
     QTest::newRow("NaN") << stampFile(std::numeric_limits<double>::quiet_NaN());
     QTest::newRow("infinite") << stampFile(std::numeric_limits<double>::infinity());
     QTest::newRow("date cut short") << good.left(24);
-    QTest::newRow("length past the end") << stampFile(NewsDaysFromDateTime(kStamp), intField(100) + le32(0x7fffffff));
+    QTest::newRow("length past the end")
+        << stampFile(NewsDaysFromDateTime(kStamp), intField(100) + le32(0x7fffffff));
     QTest::newRow("negative length") << stampFile(NewsDaysFromDateTime(kStamp), intField(100) + le32(-8));
     QTest::newRow("news in place of the stamp, not a stamp") << QByteArray("<html>404</html>");
     QByteArray tags;
-    for (int k = 0; k < 80000; ++k) tags += intField(100) + le32(0);
+    for (int k = 0; k < 80000; ++k)
+        tags += intField(100) + le32(0);
     QTest::newRow("many tags, no date") << intField(116) + tags;
 }
 
@@ -254,15 +259,17 @@ void TestNews::newsFiles_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("shown");
     QTest::addColumn<QByteArray>("text");
-    QTest::newRow("text after other tags") << intField(117) + intField(104) + intField(2) + intField(113)
-                                                  + blockField("news")
-                                           << true << QByteArray("news");
+    QTest::newRow("text after other tags")
+        << intField(117) + intField(104) + intField(2) + intField(113) + blockField("news") << true
+        << QByteArray("news");
     QTest::newRow("no text: an empty viewer") << intField(117) << true << QByteArray();
-    QTest::newRow("text cut short: the bytes that came") << intField(117) + intField(113) + le32(1000) + "news"
-                                                         << true << QByteArray("news");
-    QTest::newRow("negative text length") << intField(117) + intField(113) + le32(-5) + "news" << false << QByteArray();
+    QTest::newRow("text cut short: the bytes that came")
+        << intField(117) + intField(113) + le32(1000) + "news" << true << QByteArray("news");
+    QTest::newRow("negative text length")
+        << intField(117) + intField(113) + le32(-5) + "news" << false << QByteArray();
     QTest::newRow("tag cut short") << intField(117) + le32(4) << false << QByteArray();
-    QTest::newRow("other code") << intField(118) + intField(113) + blockField("news") << false << QByteArray();
+    QTest::newRow("other code") << intField(118) + intField(113) + blockField("news") << false
+                                << QByteArray();
     QTest::newRow("empty") << QByteArray() << false << QByteArray();
 }
 
@@ -287,8 +294,10 @@ void TestNews::oversizedOrSlowIsDropped_data() {
     QTest::addColumn<int>("size");
     const int limit = int(NewsCheck::kMaxFileSize);
     QTest::newRow("news at the limit") << kNewsPath << int(MirrorServer::Mode::Normal) << limit;
-    QTest::newRow("news past the limit, announced") << kNewsPath << int(MirrorServer::Mode::Normal) << limit + 1;
-    QTest::newRow("news past the limit, unannounced") << kNewsPath << int(MirrorServer::Mode::Unsized) << limit + 1;
+    QTest::newRow("news past the limit, announced")
+        << kNewsPath << int(MirrorServer::Mode::Normal) << limit + 1;
+    QTest::newRow("news past the limit, unannounced")
+        << kNewsPath << int(MirrorServer::Mode::Unsized) << limit + 1;
     QTest::newRow("stamp never answered") << kStampPath << int(MirrorServer::Mode::Stall) << 0;
 }
 
@@ -372,9 +381,9 @@ void TestNews::mirrorEntries() {
 void TestNews::configuration() {
     // Nothing stored, nothing in the environment: the project's own three mirrors.
     qunsetenv(NewsCheck::kMirrorsVariable);
-    QCOMPARE(NewsCheck::ConfiguredMirrors(),
-             (QStringList{QLatin1String(NewsCheck::kDefaultMirrors[0]), QLatin1String(NewsCheck::kDefaultMirrors[1]),
-                          QLatin1String(NewsCheck::kDefaultMirrors[2])}));
+    QCOMPARE(NewsCheck::ConfiguredMirrors(), (QStringList{QLatin1String(NewsCheck::kDefaultMirrors[0]),
+                                                          QLatin1String(NewsCheck::kDefaultMirrors[1]),
+                                                          QLatin1String(NewsCheck::kDefaultMirrors[2])}));
     QVERIFY(NewsCheck::ConfiguredEnabled());
     {
         FormSettings store(QStringLiteral("News"));
@@ -391,8 +400,9 @@ void TestNews::configuration() {
 
     // The environment wins over the store; the program has three mirrors.
     qputenv(NewsCheck::kMirrorsVariable, "127.0.0.2:1, 127.0.0.3:2,,127.0.0.4:3,127.0.0.5:4");
-    QCOMPARE(NewsCheck::ConfiguredMirrors(), (QStringList{QStringLiteral("127.0.0.2:1"), QStringLiteral("127.0.0.3:2"),
-                                                           QStringLiteral("127.0.0.4:3")}));
+    QCOMPARE(NewsCheck::ConfiguredMirrors(),
+             (QStringList{QStringLiteral("127.0.0.2:1"), QStringLiteral("127.0.0.3:2"),
+                          QStringLiteral("127.0.0.4:3")}));
     qputenv(NewsCheck::kMirrorsVariable, "");
     QVERIFY(NewsCheck::ConfiguredMirrors().isEmpty());
 

@@ -1,8 +1,8 @@
 // The Options dialog over a real store in a private XDG_CONFIG_HOME, with recording stand-ins
 // for the audio path, the actions OK applies and the hotkey capture.
+#include "forms/UOptions.h"
 #include "settings/FormSettings.h"
 #include "settings/OptionsStore.h"
-#include "forms/UOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,8 +43,7 @@ struct FakeServices : IOptionsServices {
         return line == MixerLine::Speakers ? std::optional<int>(70) : std::nullopt;
     }
     void SetMixerVolume(MixerLine line, int v) override {
-        if (line == MixerLine::Speakers)
-            speakerVolumes.append(v);
+        if (line == MixerLine::Speakers) speakerVolumes.append(v);
     }
 };
 
@@ -96,8 +95,7 @@ class TestOptions : public QObject {
     }
     template <class W> static W* child(TFOptions& d, const char* name) {
         W* w = d.findChild<W*>(QLatin1String(name));
-        if (!w)
-            qFatal("no control %s", name);
+        if (!w) qFatal("no control %s", name);
         return w;
     }
     QVariant stored(const QString& key) const {
@@ -133,7 +131,8 @@ private slots:
         QVERIFY(child<QCheckBox>(*d, "CSound")->isChecked());
         QVERIFY(child<QCheckBox>(*d, "CShowVersion")->isChecked());
         QVERIFY(!child<QCheckBox>(*d, "CShowPacketLoss")->isChecked());
-        QCOMPARE(child<QCheckBox>(*d, "CServer")->text(), QStringLiteral("Always activate the server upon startup"));
+        QCOMPARE(child<QCheckBox>(*d, "CServer")->text(),
+                 QStringLiteral("Always activate the server upon startup"));
         auto* vox = child<QSlider>(*d, "TVoxLevel");
         QCOMPARE(vox->minimum(), 0);
         QCOMPARE(vox->maximum(), 100);
@@ -155,9 +154,10 @@ private slots:
         QCOMPARE(child<QLineEdit>(*d, "EAdminPassword")->echoMode(), QLineEdit::Password);
         QVERIFY(child<QRadioButton>(*d, "RCodec1")->isChecked());
         QCOMPARE(child<QRadioButton>(*d, "RCodec3")->text(), QStringLiteral("Medium Compression (13kbps)"));
-        QCOMPARE(child<QDateTimeEdit>(*d, "DLastMsg")->dateTime(), QDateTime(QDate(1980, 1, 1), QTime(12, 0)));
-        for (const char* name : {"EDIHotKey", "CMinimized", "RWave", "CDSWaveIn", "CPCMConvert", "CRecord", "CPlay",
-                                 "CSpeech", "CMale1", "CMale2", "RCodec2"})
+        QCOMPARE(child<QDateTimeEdit>(*d, "DLastMsg")->dateTime(),
+                 QDateTime(QDate(1980, 1, 1), QTime(12, 0)));
+        for (const char* name : {"EDIHotKey", "CMinimized", "RWave", "CDSWaveIn", "CPCMConvert", "CRecord",
+                                 "CPlay", "CSpeech", "CMale1", "CMale2", "RCodec2"})
             QVERIFY2(d->findChild<QWidget*>(QLatin1String(name)), name);
 
         // Creation fills the lists, picks the defaults, and saves at once.

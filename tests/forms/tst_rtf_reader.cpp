@@ -20,9 +20,12 @@ QString describe(const QTextDocument& doc) {
     for (QTextBlock b = doc.begin(); b != doc.end(); b = b.next()) {
         QString out;
         const Qt::Alignment a = b.blockFormat().alignment();
-        if (a & Qt::AlignHCenter) out += u"[c]";
-        else if (a & Qt::AlignRight) out += u"[r]";
-        else if (a & Qt::AlignJustify) out += u"[j]";
+        if (a & Qt::AlignHCenter)
+            out += u"[c]";
+        else if (a & Qt::AlignRight)
+            out += u"[r]";
+        else if (a & Qt::AlignJustify)
+            out += u"[j]";
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
             const QTextCharFormat cf = f.charFormat();
@@ -30,7 +33,8 @@ QString describe(const QTextDocument& doc) {
             if (cf.fontWeight() == QFont::Bold) attrs << QStringLiteral("b");
             if (cf.fontItalic()) attrs << QStringLiteral("i");
             if (cf.fontUnderline()) attrs << QStringLiteral("u");
-            if (cf.hasProperty(QTextFormat::FontPointSize)) attrs << QStringLiteral("pt=%1").arg(cf.fontPointSize());
+            if (cf.hasProperty(QTextFormat::FontPointSize))
+                attrs << QStringLiteral("pt=%1").arg(cf.fontPointSize());
             if (cf.hasProperty(QTextFormat::ForegroundBrush)) attrs << cf.foreground().color().name();
             if (cf.isAnchor()) attrs << QStringLiteral("href=") + cf.anchorHref();
             QString text = f.text();
@@ -45,7 +49,8 @@ QString describe(const QTextDocument& doc) {
 QByteArray repeated(const QByteArray& piece, int times) {
     QByteArray out;
     out.reserve(piece.size() * times);
-    for (int k = 0; k < times; ++k) out += piece;
+    for (int k = 0; k < times; ++k)
+        out += piece;
     return out;
 }
 
@@ -83,11 +88,14 @@ void TestRtfReader::documents_data() {
     row("font sizes", "{\\rtf1 {\\fs40 big}{\\fs16 small}{\\fs bare}{\\fs0 none}}",
         QStringLiteral("{pt=20:big}{pt=8:small}{pt=12:bare}none"));
     row("huge font size", "{\\rtf1 {\\fs99999999999999 x}{\\fs-40 y}}", QStringLiteral("{pt=144:x}y"));
-    row("colour table", "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}"
-                        "{\\cf1 red}{\\cf2 green}{\\cf9 none}{\\cf0 auto}{\\cf-1 neg}}",
+    row("colour table",
+        "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}"
+        "{\\cf1 red}{\\cf2 green}{\\cf9 none}{\\cf0 auto}{\\cf-1 neg}}",
         QStringLiteral("{#ff0000:red}{#008000:green}noneautoneg"));
-    row("colour out of range", "{\\rtf1{\\colortbl;\\red999\\green-5\\blue7;}\\cf1 x}", QStringLiteral("{#ff0007:x}"));
-    row("hex characters", "{\\rtf1 caf\\'e9 \\'80 5\\'97 \\'5c}", QStringLiteral("caf\u00e9 \u20ac 5\u2014 \\"));
+    row("colour out of range", "{\\rtf1{\\colortbl;\\red999\\green-5\\blue7;}\\cf1 x}",
+        QStringLiteral("{#ff0007:x}"));
+    row("hex characters", "{\\rtf1 caf\\'e9 \\'80 5\\'97 \\'5c}",
+        QStringLiteral("caf\u00e9 \u20ac 5\u2014 \\"));
     row("unicode with fallback", "{\\rtf1 \\u8364?x}", QStringLiteral("\u20acx"));
     row("unicode with a longer fallback", "{\\rtf1\\uc2 \\u916ab c}", QStringLiteral("\u0394 c"));
     row("unicode with a hex fallback", "{\\rtf1 \\u233\\'e9 x}", QStringLiteral("\u00e9 x"));
@@ -96,20 +104,23 @@ void TestRtfReader::documents_data() {
     row("invalid unicode", "{\\rtf1 a\\u99999999999?b\\u?c\\u0?d\\u70000?e}", QStringLiteral("abcde"));
     row("symbols", "{\\rtf1 \\{x\\} \\\\ a\\~b\\emdash\\bullet\\ldblquote q\\rdblquote\\tab t}",
         QStringLiteral("{x} \\ a\u00a0b\u2014\u2022\u201cq\u201d\tt"));
-    row("skipped destinations", "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}{\\stylesheet{\\s0 Normal;}}"
-                                "{\\*\\generator Writer;}{\\*\\unknown text}{\\pict\\pngblip 89504e47}"
-                                "{\\info{\\title T}}visible}",
+    row("skipped destinations",
+        "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}{\\stylesheet{\\s0 Normal;}}"
+        "{\\*\\generator Writer;}{\\*\\unknown text}{\\pict\\pngblip 89504e47}"
+        "{\\info{\\title T}}visible}",
         QStringLiteral("visible"));
     row("binary data", "{\\rtf1{\\pict\\bin6 }{\\}ab}after}", QStringLiteral("after"));
     row("unknown words", "{\\rtf1\\viewkind4\\pard\\sa200\\sl276\\slmult1\\lang9 Text \\zzzz99 more}",
         QStringLiteral("Text more"));
     row("alignment", "{\\rtf1\\qc centred\\par\\pard left\\par\\qr right\\par\\qj just}",
         QStringLiteral("[c]centred|left|[r]right|[j]just"));
-    row("web link", "{\\rtf1 see {\\field{\\*\\fldinst{HYPERLINK \"https://news.korvel-voice.org/1.7\"}}"
-                    "{\\fldrslt{\\ul release}}} now}",
+    row("web link",
+        "{\\rtf1 see {\\field{\\*\\fldinst{HYPERLINK \"https://news.korvel-voice.org/1.7\"}}"
+        "{\\fldrslt{\\ul release}}} now}",
         QStringLiteral("see {u,href=https://news.korvel-voice.org/1.7:release} now"));
-    row("link that is no web address", "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"file:///etc/passwd\"}"
-                                       "{\\fldrslt here}}}",
+    row("link that is no web address",
+        "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"file:///etc/passwd\"}"
+        "{\\fldrslt here}}}",
         QStringLiteral("here"));
     row("a word longer than any real one", "{\\rtf1 " + QByteArray(201, 'x') + " y}",
         QString(200, u'x') + QChar(0x200B) + QStringLiteral("x y"));
@@ -136,26 +147,31 @@ void TestRtfReader::hostileInput_data() {
     QTest::newRow("unclosed groups") << QByteArray("{\\rtf1 {{{ abc") << QStringLiteral(" abc");
     QTest::newRow("extra closing braces") << QByteArray("{\\rtf1 a}}}}b") << QStringLiteral("a");
     QTest::newRow("100 000 nested groups")
-        << "{\\rtf1 " + repeated("{", 100000) + "deep" + repeated("}", 100000) + "after}" << QStringLiteral("after");
-    QTest::newRow("nesting within the bound")
-        << "{\\rtf1 " + repeated("{\\b", kRtfMaxDepth - 2) + " deep" + repeated("}", kRtfMaxDepth - 2) + " after}"
-        << QStringLiteral("{b:deep} after");
+        << "{\\rtf1 " + repeated("{", 100000) + "deep" + repeated("}", 100000) + "after}"
+        << QStringLiteral("after");
+    QTest::newRow("nesting within the bound") << "{\\rtf1 " + repeated("{\\b", kRtfMaxDepth - 2) + " deep" +
+                                                     repeated("}", kRtfMaxDepth - 2) + " after}"
+                                              << QStringLiteral("{b:deep} after");
     QTest::newRow("100 000 unclosed groups") << "{\\rtf1 " + repeated("{\\i x", 100000) << QString();
     QTest::newRow("backslash at the end") << QByteArray("{\\rtf1 a\\") << QStringLiteral("a");
     QTest::newRow("bad hex") << QByteArray("{\\rtf1 a\\'zzb}") << QStringLiteral("azzb");
     QTest::newRow("hex cut at the end") << QByteArray("{\\rtf1 a\\'4") << QStringLiteral("a4");
     QTest::newRow("huge binary length") << QByteArray("{\\rtf1 a\\bin99999999999 b}") << QStringLiteral("a");
     QTest::newRow("negative binary length") << QByteArray("{\\rtf1 a\\bin-5 b}") << QStringLiteral("ab");
-    QTest::newRow("endless control word") << "{\\rtf1 \\" + repeated("a", 100000) + " x}" << QStringLiteral("x");
-    QTest::newRow("endless parameter") << "{\\rtf1 \\fs" + repeated("9", 100000) + " x}" << QStringLiteral("{pt=144:x}");
-    QTest::newRow("endless colour table") << "{\\rtf1{\\colortbl" + repeated(";\\red1", 100000) + "}\\cf9999 x}"
-                                          << QStringLiteral("x");
-    QTest::newRow("endless link") << "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"http://" + repeated("a", 100000)
-                                         + "\"}{\\fldrslt x}}}"
+    QTest::newRow("endless control word")
+        << "{\\rtf1 \\" + repeated("a", 100000) + " x}" << QStringLiteral("x");
+    QTest::newRow("endless parameter")
+        << "{\\rtf1 \\fs" + repeated("9", 100000) + " x}" << QStringLiteral("{pt=144:x}");
+    QTest::newRow("endless colour table")
+        << "{\\rtf1{\\colortbl" + repeated(";\\red1", 100000) + "}\\cf9999 x}" << QStringLiteral("x");
+    QTest::newRow("endless link") << "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"http://" +
+                                         repeated("a", 100000) + "\"}{\\fldrslt x}}}"
                                   << QString();
     QTest::newRow("star at the end") << QByteArray("{\\rtf1\\*") << QString();
-    QTest::newRow("a million characters of paragraphs") << "{\\rtf1 " + repeated("\\par ", 300000) + "}" << QString();
-    QTest::newRow("a million characters of formats") << "{\\rtf1 " + repeated("\\b a\\b0 b", 200000) + "}" << QString();
+    QTest::newRow("a million characters of paragraphs")
+        << "{\\rtf1 " + repeated("\\par ", 300000) + "}" << QString();
+    QTest::newRow("a million characters of formats")
+        << "{\\rtf1 " + repeated("\\b a\\b0 b", 200000) + "}" << QString();
     QTest::newRow("nul bytes") << QByteArray("{\\rtf1 a\0b}", 11) << QString();
     QTest::newRow("plain text of a million lines") << repeated("x\n", 1000000) << QString();
     QTest::newRow("plain text of a million characters") << repeated("x", 1000000) << QString();
@@ -175,15 +191,44 @@ void TestRtfReader::hostileInput() {
 
 void TestRtfReader::shuffledTokens() {
     // Documents strung together from the pieces the reader cares about, in random order.
-    static const char* const kTokens[] = {"{", "}", "\\b", "\\b0", "\\u-4", "\\u", "\\'", "\\'e9", "\\bin3", "\\*",
-                                          "\\par", "\\line", "x", " ", "\\fs", "999999", "\\colortbl", ";", "\\cf2",
-                                          "\\field", "\\fldinst", "\\fldrslt", "HYPERLINK \"http://a\"", "\\uc9",
-                                          "\\pict", "\\", "\\-", "\\\\", "\\{", "\\\n", "\xff", "-"};
+    static const char* const kTokens[] = {"{",
+                                          "}",
+                                          "\\b",
+                                          "\\b0",
+                                          "\\u-4",
+                                          "\\u",
+                                          "\\'",
+                                          "\\'e9",
+                                          "\\bin3",
+                                          "\\*",
+                                          "\\par",
+                                          "\\line",
+                                          "x",
+                                          " ",
+                                          "\\fs",
+                                          "999999",
+                                          "\\colortbl",
+                                          ";",
+                                          "\\cf2",
+                                          "\\field",
+                                          "\\fldinst",
+                                          "\\fldrslt",
+                                          "HYPERLINK \"http://a\"",
+                                          "\\uc9",
+                                          "\\pict",
+                                          "\\",
+                                          "\\-",
+                                          "\\\\",
+                                          "\\{",
+                                          "\\\n",
+                                          "\xff",
+                                          "-"};
     QRandomGenerator random(20261212);
     for (int doc = 0; doc < 300; ++doc) {
         QByteArray rtf = "{\\rtf1 ";
         const int n = int(random.bounded(400));
-        for (int k = 0; k < n; ++k) rtf += kTokens[random.bounded(int(std::size(kTokens)))];
+        for (int k = 0; k < n; ++k)
+            rtf += kTokens[random.bounded(int(std::size(kTokens)))];
         QTextDocument d;
         LoadRichText(d, rtf);
         QVERIFY2(d.characterCount() <= rtf.size() + 1, rtf.constData());
@@ -215,7 +260,8 @@ void TestRtfReader::boundsCutTheRest() {
     QCOMPARE(doc.characterCount(), characters + 1);
     QCOMPARE(doc.blockCount(), paragraphs);
     int fragments = 0;
-    for (auto it = doc.begin().begin(); !it.atEnd(); ++it) ++fragments;
+    for (auto it = doc.begin().begin(); !it.atEnd(); ++it)
+        ++fragments;
     QVERIFY(fragments <= 20001);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Reading an input state in tests, and push to talk over one, through the real capture handler, with a link that
-// writes down what each capture block sent ("V65" is one voice datagram).
+// Reading an input state in tests, and push to talk over one, through the real capture handler, with a link
+// that writes down what each capture block sent ("V65" is one voice datagram).
 
 #include "audio/RecordingLink.h"
 #include "audio/Transmitter.h"
@@ -21,7 +21,8 @@ inline uint8_t keyOf(IInputState& input, uint8_t scan) {
 // How many keys, or mouse bytes, a state holds down.
 template <size_t N> int heldCount(const std::array<uint8_t, N>& state) {
     int n = 0;
-    for (uint8_t v : state) n += v ? 1 : 0;
+    for (uint8_t v : state)
+        n += v ? 1 : 0;
     return n;
 }
 

@@ -159,16 +159,19 @@ void TestCommandTable::parseRow_data() {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("phrase");
     QTest::newRow("two channels") << kTransmit << "Alpha, Bravo" << 1 << QStringList{"Alpha", " Bravo"} << "";
-    QTest::newRow("blank after last comma stays") << kToggle << " a ,b , " << 2 << QStringList{"a", "b", ""} << "";
+    QTest::newRow("blank after last comma stays")
+        << kToggle << " a ,b , " << 2 << QStringList{"a", "b", ""} << "";
     QTest::newRow("one channel") << kSwitch << "DEFAULT" << 3 << QStringList{"DEFAULT"} << "";
-    QTest::newRow("names and phrase") << kSayChannels << "Alpha=Attack now" << 4 << QStringList{"Alpha"}
-                                      << "Attack now";
+    QTest::newRow("names and phrase")
+        << kSayChannels << "Alpha=Attack now" << 4 << QStringList{"Alpha"} << "Attack now";
     QTest::newRow("phrase only") << kSayChannels << "Attack now" << 4 << QStringList{"Attack now"} << "";
     QTest::newRow("empty list") << kSayChannels << "=Attack now" << 4 << QStringList{} << "Attack now";
-    QTest::newRow("second = is phrase") << kSayPlayers << " bob , Carol = a=b " << 5 << QStringList{"bob", " Carol"}
-                                        << "a=b";
-    QTest::newRow("empty action") << "" << "Alpha" << 0 << QStringList{"Alpha"} << "";
-    QTest::newRow("unknown action") << "While pressed, transmit to channels" << "x" << 0 << QStringList{"x"} << "";
+    QTest::newRow("second = is phrase")
+        << kSayPlayers << " bob , Carol = a=b " << 5 << QStringList{"bob", " Carol"} << "a=b";
+    QTest::newRow("empty action") << ""
+                                  << "Alpha" << 0 << QStringList{"Alpha"} << "";
+    QTest::newRow("unknown action") << "While pressed, transmit to channels"
+                                    << "x" << 0 << QStringList{"x"} << "";
     QTest::newRow("empty value") << kTransmit << "" << 1 << QStringList{} << "";
     QTest::newRow("blank value") << kTransmit << " " << 1 << QStringList{} << "";
 }
@@ -291,8 +294,8 @@ void TestCommandTable::joinAll() {
     QVERIFY(alpha_ > 0 && bravo_ > 0);
     bob_->role.JoinChannel(alpha_);
     carol_->role.JoinChannel(bravo_);
-    QTRY_VERIFY_WITH_TIMEOUT(cmd_->role.TcUser.at(bob_->role.OwnIndex)->Channel == alpha_
-                                 && cmd_->role.TcUser.at(carol_->role.OwnIndex)->Channel == bravo_,
+    QTRY_VERIFY_WITH_TIMEOUT(cmd_->role.TcUser.at(bob_->role.OwnIndex)->Channel == alpha_ &&
+                                 cmd_->role.TcUser.at(carol_->role.OwnIndex)->Channel == bravo_,
                              5000);
 }
 
@@ -327,7 +330,8 @@ void TestCommandTable::transmitToChannels() {
     QVERIFY(c.state.gCommandTalking);
     const TsUser* onServer = server_->users().at(me);
     QTRY_VERIFY_WITH_TIMEOUT(onServer->Talks.get(alpha_) && onServer->Talks.get(bravo_), 3000);
-    for (int i = 0; i < 5; ++i) c.block();
+    for (int i = 0; i < 5; ++i)
+        c.block();
     QVERIFY(c.session.transmitter().gTransmitting);
 
     c.input.setKey(kKeyA, false);
@@ -343,8 +347,10 @@ void TestCommandTable::transmitToChannels() {
     QVERIFY(!c.state.gCommandTalking);
     QStringList off;
     if (!inAlpha)
-        off << QStringLiteral("RTG%1/%2").arg(me).arg(alpha_) << QStringLiteral("msgOFF%1/%2").arg(me).arg(alpha_);
-    off << QStringLiteral("RTG%1/%2").arg(me).arg(bravo_) << QStringLiteral("msgOFF%1/%2").arg(me).arg(bravo_);
+        off << QStringLiteral("RTG%1/%2").arg(me).arg(alpha_)
+            << QStringLiteral("msgOFF%1/%2").arg(me).arg(alpha_);
+    off << QStringLiteral("RTG%1/%2").arg(me).arg(bravo_)
+        << QStringLiteral("msgOFF%1/%2").arg(me).arg(bravo_);
     QCOMPARE(c.sent(), off);
     QTRY_VERIFY_WITH_TIMEOUT(!onServer->Talks.get(bravo_), 3000);
     QTRY_COMPARE_WITH_TIMEOUT(onServer->Talks.get(alpha_), inAlpha, 3000);
@@ -361,12 +367,14 @@ void TestCommandTable::pressAgainInTail() {
     c.addRow(kKeyA, kTransmit, QStringLiteral("Bravo"));
     c.press(kKeyA); // press block, then the release block
     c.sent();
-    for (int i = 0; i < 10; ++i) c.block();
+    for (int i = 0; i < 10; ++i)
+        c.block();
     c.input.setKey(kKeyA, true);
     c.block();
     QCOMPARE(c.sent(), (QStringList{QStringLiteral("ATG%1/%2").arg(me).arg(bravo_),
                                     QStringLiteral("msgON%1/%2").arg(me).arg(bravo_)}));
-    for (int i = 0; i < 30; ++i) c.block();
+    for (int i = 0; i < 30; ++i)
+        c.block();
     QVERIFY(c.session.transmitter().gTransmitting);
     QCOMPARE(c.session.transmitter().gSentCount, 2 + 10 + 1 + 30);
 }
@@ -383,12 +391,14 @@ void TestCommandTable::secondRowKeepsTransmissionOpen() {
     c.block();
     c.press(kKeyB);
     c.sent();
-    for (int i = 0; i < 40; ++i) c.block();
+    for (int i = 0; i < 40; ++i)
+        c.block();
     QVERIFY(c.state.gCommandTalking);
     QVERIFY(c.session.transmitter().gTransmitting);
     QCOMPARE(c.sent(), QStringList());
     c.input.setKey(kKeyA, false);
-    for (int i = 0; i < 19; ++i) c.block();
+    for (int i = 0; i < 19; ++i)
+        c.block();
     QVERIFY(c.session.transmitter().gTransmitting);
     c.block();
     QVERIFY(!c.session.transmitter().gTransmitting);
@@ -443,7 +453,8 @@ void TestCommandTable::toggleListening() {
     QTRY_VERIFY_WITH_TIMEOUT(!onServer->Listens.get(0), 3000);
     // Held down, nothing more; only the next press toggles again.
     c.input.setKey(kKeyA, true);
-    for (int i = 0; i < 5; ++i) c.block();
+    for (int i = 0; i < 5; ++i)
+        c.block();
     c.input.setKey(kKeyA, false);
     c.block();
     QTRY_VERIFY_WITH_TIMEOUT(!onServer->Listens.get(alpha_) && !onServer->Listens.get(bravo_), 3000);
@@ -454,11 +465,16 @@ void TestCommandTable::toggleListening() {
 void TestCommandTable::switchChannel_data() {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("DEFAULT stays") << "DEFAULT" << "Bravo";
-    QTest::newRow("a channel by name") << " alpha " << "Alpha";
-    QTest::newRow("the whole value is one name") << "Alpha, Bravo" << "root";
-    QTest::newRow("unknown name is the root") << "Nowhere" << "root";
-    QTest::newRow("root") << "ROOT" << "root";
+    QTest::newRow("DEFAULT stays") << "DEFAULT"
+                                   << "Bravo";
+    QTest::newRow("a channel by name") << " alpha "
+                                       << "Alpha";
+    QTest::newRow("the whole value is one name") << "Alpha, Bravo"
+                                                 << "root";
+    QTest::newRow("unknown name is the root") << "Nowhere"
+                                              << "root";
+    QTest::newRow("root") << "ROOT"
+                          << "root";
 }
 
 void TestCommandTable::switchChannel() {
@@ -473,7 +489,9 @@ void TestCommandTable::switchChannel() {
     QSignalSpy moved(&bob_->role, &ClientRole::userMoved);
     c.press(kKeyA);
     QTRY_COMPARE_WITH_TIMEOUT(moved.size(), 1, 3000);
-    const int32_t want = expected == QLatin1String("Alpha") ? alpha_ : expected == QLatin1String("Bravo") ? bravo_ : 0;
+    const int32_t want = expected == QLatin1String("Alpha")   ? alpha_
+                         : expected == QLatin1String("Bravo") ? bravo_
+                                                              : 0;
     QCOMPARE(moved[0][0].toInt(), me);
     QCOMPARE(moved[0][2].toInt(), want);
     QTRY_COMPARE_WITH_TIMEOUT(c.role.CurrentChannel, want, 3000);
@@ -488,16 +506,22 @@ void TestCommandTable::sayPhrase_data() {
     QTest::addColumn<QStringList>("self");  // in Bravo too
     const QStringList none;
     const QStringList attack{QStringLiteral("Attack now")};
-    QTest::newRow("channel: Alpha=Attack now") << kSayChannels << "Alpha=Attack now" << attack << none << none;
-    QTest::newRow("channel: Attack now, to current") << kSayChannels << "Attack now" << none << attack << attack;
+    QTest::newRow("channel: Alpha=Attack now")
+        << kSayChannels << "Alpha=Attack now" << attack << none << none;
+    QTest::newRow("channel: Attack now, to current")
+        << kSayChannels << "Attack now" << none << attack << attack;
     QTest::newRow("channel: =Attack now, nothing") << kSayChannels << "=Attack now" << none << none << none;
-    QTest::newRow("channel: two") << kSayChannels << "alpha, default = Attack now" << attack << attack << attack;
-    QTest::newRow("channel: whole value to current") << kSayChannels << " Attack, now " << none
-                                                     << QStringList{" Attack, now "} << QStringList{" Attack, now "};
+    QTest::newRow("channel: two") << kSayChannels << "alpha, default = Attack now" << attack << attack
+                                  << attack;
+    QTest::newRow("channel: whole value to current")
+        << kSayChannels << " Attack, now " << none << QStringList{" Attack, now "}
+        << QStringList{" Attack, now "};
     QTest::newRow("player: mixed case") << kSayPlayers << "bOB=Attack now" << attack << none << none;
     QTest::newRow("player: two") << kSayPlayers << " BOB , carol= Attack now " << attack << attack << none;
-    QTest::newRow("player: unknown, back to sender") << kSayPlayers << "Zed=Attack now" << none << none << attack;
-    QTest::newRow("player: no list, sender speaks it") << kSayPlayers << "Attack now" << none << none << attack;
+    QTest::newRow("player: unknown, back to sender")
+        << kSayPlayers << "Zed=Attack now" << none << none << attack;
+    QTest::newRow("player: no list, sender speaks it")
+        << kSayPlayers << "Attack now" << none << none << attack;
     QTest::newRow("player: =Attack now, nothing") << kSayPlayers << "=Attack now" << none << none << none;
 }
 
@@ -531,7 +555,8 @@ void TestCommandTable::emptyActionRecordsKeyState() {
     Commander& c = *cmd_;
     c.addRow(kKeyA, QString(), QStringLiteral("bob=hello"));
     c.input.setKey(kKeyA, true);
-    for (int i = 0; i < 3; ++i) c.block();
+    for (int i = 0; i < 3; ++i)
+        c.block();
     QVERIFY(c.table.rows()[0].node.down);
     QVERIFY(!c.session.transmitter().gTransmitting);
     c.table.row(0).actionCell = kSayPlayers;

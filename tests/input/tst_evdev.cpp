@@ -62,7 +62,6 @@ private:
     int fd_ = -1;
 };
 
-
 } // namespace
 
 class TestEvdev : public QObject {
@@ -208,8 +207,9 @@ void TestEvdev::garbageAndSplitRecords() {
 // everything, so as root the check runs in a child that has become nobody.
 void TestEvdev::permissionDenied() {
     QTemporaryDir dir;
-    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                  | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                  QFileDevice::ExeOther));
     FakeDevice dev(dir.path(), QStringLiteral("event0"));
     QVERIFY(dev.create()); // mode 0600: its owner's alone
 
@@ -227,9 +227,9 @@ void TestEvdev::permissionDenied() {
         input.AcquireDevices();
         if (input.gDirectInput) return QStringLiteral("still in use");
         // One message naming the fix, then the program's own, once.
-        if (shown.size() != 2 || !shown[0].contains(QLatin1String("\"input\" group"))
-            || !shown[0].contains(QLatin1String("log in again"))
-            || shown[1] != QLatin1String("Unable to establish DirectInput."))
+        if (shown.size() != 2 || !shown[0].contains(QLatin1String("\"input\" group")) ||
+            !shown[0].contains(QLatin1String("log in again")) ||
+            shown[1] != QLatin1String("Unable to establish DirectInput."))
             return shown.join(QLatin1Char('|'));
         return {};
     };
@@ -258,7 +258,8 @@ void TestEvdev::pushToTalkThroughDevices() {
     qputenv("KORVEL_INPUT_DIR", dir.path().toUtf8());
     QStringList shown;
     DirectInput input([&](const QString& text) { shown << text; });
-    input.SetUpDirectInput(DirectInput::configFromEnvironment(QStringLiteral("none"), QStringLiteral("offscreen")));
+    input.SetUpDirectInput(
+        DirectInput::configFromEnvironment(QStringLiteral("none"), QStringLiteral("offscreen")));
     qunsetenv("KORVEL_INPUT");
     qunsetenv("KORVEL_INPUT_DIR");
     QCOMPARE(input.backend(), DirectInput::Backend::Evdev);
@@ -285,7 +286,8 @@ void TestEvdev::pushToTalkThroughDevices() {
     dev.key(KEY_F, 0);
     QTRY_COMPARE_WITH_TIMEOUT(keyOf(*input.device(), kF), uint8_t(0), 5000);
     // The release block and 18 more still carry voice; the 20th closes the talk.
-    for (int i = 0; i < 19; ++i) QVERIFY2(block().contains(QLatin1String("V65")), qPrintable(QString::number(i)));
+    for (int i = 0; i < 19; ++i)
+        QVERIFY2(block().contains(QLatin1String("V65")), qPrintable(QString::number(i)));
     const QString last = block();
     QVERIFY(!last.contains(QLatin1String("V65")));
     QVERIFY(!rig.state.gPttTalking);
@@ -318,18 +320,54 @@ void TestEvdev::backendChoice_data() {
     QTest::addColumn<QString>("session"); // XDG_SESSION_TYPE
     QTest::addColumn<bool>("devicesReadable");
     QTest::addColumn<QString>("chosen");
-    QTest::newRow("x11 desktop") << "" << "" << "xcb" << "x11" << true << "xinput2";
-    QTest::newRow("stored auto") << "Auto" << "" << "xcb" << "x11" << false << "xinput2";
-    QTest::newRow("wayland, devices readable") << "" << "" << "wayland" << "wayland" << true << "evdev";
-    QTest::newRow("wayland, devices closed") << "" << "" << "wayland" << "wayland" << false << "none";
-    QTest::newRow("x client on a wayland desktop") << "" << "" << "xcb" << "wayland" << true << "evdev";
-    QTest::newRow("no desktop") << "" << "" << "offscreen" << "" << true << "none";
-    QTest::newRow("no desktop, run from a wayland one") << "" << "" << "offscreen" << "wayland" << true << "none";
-    QTest::newRow("no desktop, forced") << "" << "evdev" << "offscreen" << "" << false << "evdev";
-    QTest::newRow("stored none") << "none" << "" << "xcb" << "x11" << true << "none";
-    QTest::newRow("stored evdev") << "evdev" << "" << "xcb" << "x11" << false << "evdev";
-    QTest::newRow("environment over stored") << "evdev" << "xinput2" << "wayland" << "wayland" << true << "xinput2";
-    QTest::newRow("unknown word is auto") << "joystick" << "" << "xcb" << "x11" << true << "xinput2";
+    QTest::newRow("x11 desktop") << ""
+                                 << ""
+                                 << "xcb"
+                                 << "x11" << true << "xinput2";
+    QTest::newRow("stored auto") << "Auto"
+                                 << ""
+                                 << "xcb"
+                                 << "x11" << false << "xinput2";
+    QTest::newRow("wayland, devices readable") << ""
+                                               << ""
+                                               << "wayland"
+                                               << "wayland" << true << "evdev";
+    QTest::newRow("wayland, devices closed") << ""
+                                             << ""
+                                             << "wayland"
+                                             << "wayland" << false << "none";
+    QTest::newRow("x client on a wayland desktop") << ""
+                                                   << ""
+                                                   << "xcb"
+                                                   << "wayland" << true << "evdev";
+    QTest::newRow("no desktop") << ""
+                                << ""
+                                << "offscreen"
+                                << "" << true << "none";
+    QTest::newRow("no desktop, run from a wayland one") << ""
+                                                        << ""
+                                                        << "offscreen"
+                                                        << "wayland" << true << "none";
+    QTest::newRow("no desktop, forced") << ""
+                                        << "evdev"
+                                        << "offscreen"
+                                        << "" << false << "evdev";
+    QTest::newRow("stored none") << "none"
+                                 << ""
+                                 << "xcb"
+                                 << "x11" << true << "none";
+    QTest::newRow("stored evdev") << "evdev"
+                                  << ""
+                                  << "xcb"
+                                  << "x11" << false << "evdev";
+    QTest::newRow("environment over stored") << "evdev"
+                                             << "xinput2"
+                                             << "wayland"
+                                             << "wayland" << true << "xinput2";
+    QTest::newRow("unknown word is auto") << "joystick"
+                                          << ""
+                                          << "xcb"
+                                          << "x11" << true << "xinput2";
 }
 
 void TestEvdev::backendChoice() {

@@ -16,7 +16,9 @@ namespace {
 
 // Each test run takes a block of its own, so runs side by side never share one. The program's
 // side and the library both take the name from the environment.
-QByteArray blockName(const char* what) { return "/korvel-test-" + QByteArray(what) + "-" + QByteArray::number(::getpid()); }
+QByteArray blockName(const char* what) {
+    return "/korvel-test-" + QByteArray(what) + "-" + QByteArray::number(::getpid());
+}
 std::string useBlock(const QByteArray& name) {
     qputenv("KORVEL_BLOCK_NAME", name);
     return name.toStdString();
@@ -41,7 +43,8 @@ public:
         env.insert(QStringLiteral("DISPLAY"), display);
         process_.setProcessEnvironment(env);
         QStringList args;
-        for (const QString& k : keys) args << QStringLiteral("keydown") << k;
+        for (const QString& k : keys)
+            args << QStringLiteral("keydown") << k;
         keys_ = keys;
         display_ = display;
         process_.start(QStringLiteral("xdotool"), args << QStringLiteral("sleep") << QStringLiteral("60"));
@@ -50,7 +53,8 @@ public:
     ~HeldKey() {
         // Killed, it would leave the keys down in the server for the tests after.
         QStringList args;
-        for (const QString& k : keys_) args << QStringLiteral("keyup") << k;
+        for (const QString& k : keys_)
+            args << QStringLiteral("keyup") << k;
         xdotool(display_, args);
         process_.kill();
         process_.waitForFinished(10000);
@@ -82,7 +86,8 @@ public:
     bool waitFor(const QString& line) {
         return QTest::qWaitFor(
             [&] {
-                while (process_.canReadLine()) lines_ << QString::fromUtf8(process_.readLine()).trimmed();
+                while (process_.canReadLine())
+                    lines_ << QString::fromUtf8(process_.readLine()).trimmed();
                 return lines_.contains(line);
             },
             10000);
@@ -117,14 +122,22 @@ private slots:
         QTest::addColumn<int>("virtualKey");
         QTest::addColumn<QString>("pressed");
         QTest::addColumn<QString>("other");
-        QTest::newRow("F12") << 0x7B << "F12" << "F11";
-        QTest::newRow("letter K") << 0x4B << "k" << "j";
-        QTest::newRow("digit 7") << 0x37 << "7" << "8";
-        QTest::newRow("either Shift, right one") << 0x10 << "Shift_R" << "Control_R";
-        QTest::newRow("left Control") << 0xA2 << "Control_L" << "Control_R";
-        QTest::newRow("keypad 5") << 0x65 << "KP_5" << "KP_6";
-        QTest::newRow("keypad minus") << 0x6D << "KP_Subtract" << "minus";
-        QTest::newRow("OEM comma") << 0xBC << "comma" << "period";
+        QTest::newRow("F12") << 0x7B << "F12"
+                             << "F11";
+        QTest::newRow("letter K") << 0x4B << "k"
+                                  << "j";
+        QTest::newRow("digit 7") << 0x37 << "7"
+                                 << "8";
+        QTest::newRow("either Shift, right one") << 0x10 << "Shift_R"
+                                                 << "Control_R";
+        QTest::newRow("left Control") << 0xA2 << "Control_L"
+                                      << "Control_R";
+        QTest::newRow("keypad 5") << 0x65 << "KP_5"
+                                  << "KP_6";
+        QTest::newRow("keypad minus") << 0x6D << "KP_Subtract"
+                                      << "minus";
+        QTest::newRow("OEM comma") << 0xBC << "comma"
+                                   << "period";
     }
 
     void x11KeySetsAndClearsTheByte() {
@@ -194,11 +207,13 @@ private slots:
     }
 
     void x11ServerGoingAwayEndsTheWatchingOnly() {
-        if (qEnvironmentVariable("KORVEL_TEST_DISPLAY").isEmpty()) QSKIP("no test X server (KORVEL_TEST_DISPLAY)");
+        if (qEnvironmentVariable("KORVEL_TEST_DISPLAY").isEmpty())
+            QSKIP("no test X server (KORVEL_TEST_DISPLAY)");
         // An X server of this test's own, to take away while the key is held.
         QProcess xvfb;
-        xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                            QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        xvfb.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp"), QStringLiteral("-noreset")});
         QVERIFY(xvfb.waitForStarted(10000));
         QVERIFY(QTest::qWaitFor([&] { return xvfb.canReadLine(); }, 10000));
         const QString display = QLatin1Char(':') + QString::fromLatin1(xvfb.readLine()).trimmed();
@@ -273,8 +288,10 @@ private slots:
     void refusedPortalLeavesTheKeyReleased_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("settled");
-        QTest::newRow("binding refused") << "refuse-bind" << "closed";
-        QTest::newRow("session refused") << "refuse-session" << "refused";
+        QTest::newRow("binding refused") << "refuse-bind"
+                                         << "closed";
+        QTest::newRow("session refused") << "refuse-session"
+                                         << "refused";
     }
 
     void refusedPortalLeavesTheKeyReleased() {
@@ -302,7 +319,8 @@ private slots:
         QTest::addColumn<QString>("library");
         QTest::addColumn<QString>("block");
         QTest::addColumn<bool>("blockMade");
-        QTest::newRow("no library") << "libKorvelC-not-there.so" << QString::fromLatin1(blockName("nolib")) << true;
+        QTest::newRow("no library") << "libKorvelC-not-there.so" << QString::fromLatin1(blockName("nolib"))
+                                    << true;
         QTest::newRow("no entry point") << "libm.so.6" << QString::fromLatin1(blockName("noentry")) << true;
         QTest::newRow("no block") << KeyboardHook::kLibraryName << "/no/such/block" << false;
     }

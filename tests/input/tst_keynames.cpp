@@ -57,7 +57,8 @@ void TestKeyNames::names_data() {
     QTest::newRow("vk zero") << "vk" << 0 << 0 << "";
     QTest::newRow("vk high code") << "vk" << 0x1041 << 0 << "";
     QTest::newRow("vk ctrl+alt+F5") << "vk" << 0x74 << (kCtrlBit | kAltBit) << "CTRL+ALT+F5";
-    QTest::newRow("vk all modifiers in order") << "vk" << 0x41 << (kShiftBit | kAltBit | kCtrlBit) << "SHIFT+CTRL+ALT+A";
+    QTest::newRow("vk all modifiers in order")
+        << "vk" << 0x41 << (kShiftBit | kAltBit | kCtrlBit) << "SHIFT+CTRL+ALT+A";
     QTest::newRow("vk shift alone") << "vk" << 0x10 << int(kShiftBit) << "SHIFT";
     QTest::newRow("vk modifier and unnamed key") << "vk" << 0x62 << int(kAltBit) << "ALT";
     QTest::newRow("vk other shift bits ignored") << "vk" << 0x41 << 0xF8 << "A";
@@ -224,13 +225,15 @@ void TestKeyNames::linuxKeys() {
 void TestKeyNames::buttons() {
     // Left, right, middle, back, forward, then the rest, from both numberings.
     const int x[] = {1, 3, 2, 8, 9, 10, 11, 12};
-    const int evdev[] = {BTN_LEFT, BTN_RIGHT, BTN_MIDDLE, BTN_SIDE, BTN_EXTRA, BTN_FORWARD, BTN_BACK, BTN_TASK};
+    const int evdev[] = {BTN_LEFT,  BTN_RIGHT,   BTN_MIDDLE, BTN_SIDE,
+                         BTN_EXTRA, BTN_FORWARD, BTN_BACK,   BTN_TASK};
     for (int n = 1; n <= 8; ++n) {
         QCOMPARE(MouseButtonFromXButton(x[n - 1]), n);
         QCOMPARE(MouseButtonFromLinuxButton(evdev[n - 1]), n);
         QCOMPARE(MouseButtonName(n), QStringLiteral("MOUSE%1").arg(n));
     }
-    for (int wheel = 4; wheel <= 7; ++wheel) QCOMPARE(MouseButtonFromXButton(wheel), 0);
+    for (int wheel = 4; wheel <= 7; ++wheel)
+        QCOMPARE(MouseButtonFromXButton(wheel), 0);
     QCOMPARE(MouseButtonFromXButton(13), 0);
     QCOMPARE(MouseButtonFromLinuxButton(BTN_JOYSTICK), 0);
     QCOMPARE(MouseButtonFromLinuxButton(KEY_A), 0);

@@ -95,9 +95,11 @@ void TestPushToTalk::releaseTail() {
     rig.key(false);
     rig.feed(30); // released from block 6
     // The release block and the 18 after it still send; the 20th closes.
-    for (int b = 2; b <= 24; ++b) QCOMPARE(rig.perBlock[b - 1], QStringLiteral("V65"));
+    for (int b = 2; b <= 24; ++b)
+        QCOMPARE(rig.perBlock[b - 1], QStringLiteral("V65"));
     QCOMPARE(rig.perBlock[24], QStringLiteral("EOL24 STOP RTG3/7 msgOFF3/7"));
-    for (int b = 26; b <= rig.block; ++b) QCOMPARE(rig.perBlock[b - 1], QString());
+    for (int b = 26; b <= rig.block; ++b)
+        QCOMPARE(rig.perBlock[b - 1], QString());
     QVERIFY(!rig.ptt.gPttStopPending);
     QVERIFY(!rig.state.gPttTalking);
 }
@@ -196,7 +198,8 @@ void TestPushToTalk::hotkeyMatching() {
     rig.options.gKey1 = key1;
     rig.options.gKey2 = key2;
     rig.options.gMouse = mouse;
-    for (int k : keysDown) rig.input.setKey(static_cast<uint8_t>(k), true);
+    for (int k : keysDown)
+        rig.input.setKey(static_cast<uint8_t>(k), true);
     if (buttonDown) rig.input.setMouseButton(buttonDown, true);
     rig.feed();
     QCOMPARE(rig.tx.gTransmitting, talks);
@@ -213,7 +216,8 @@ void TestPushToTalk::noInputDevicesNeverTalks() {
     VoiceState voiceState;
     Transmitter tx(state, voiceState, link, connection, ptt);
     ptt.ApplyTransmitMode();
-    for (int i = 0; i < 50; ++i) tx.DSPInterfaceInBufferReady(QByteArray(65, 'x'), 0);
+    for (int i = 0; i < 50; ++i)
+        tx.DSPInterfaceInBufferReady(QByteArray(65, 'x'), 0);
     QCOMPARE(link.log, QStringList());
     // The hook's report takes over when there are no devices.
     bool hookDown = true;

@@ -41,7 +41,8 @@ std::optional<std::vector<int16_t>> readWav(const QString& path, int rate) {
 std::vector<int16_t> reference(const QString& dir, const QByteArray& voice, const QString& text) {
     const QString path = QDir(dir).filePath(QStringLiteral("reference.wav"));
     QProcess p;
-    p.start(QStringLiteral("espeak-ng"), {QStringLiteral("-v"), QString::fromLatin1(voice), QStringLiteral("-w"), path, text});
+    p.start(QStringLiteral("espeak-ng"),
+            {QStringLiteral("-v"), QString::fromLatin1(voice), QStringLiteral("-w"), path, text});
     if (!p.waitForFinished(kWaitMs) || p.exitCode() != 0) return {};
     return readWav(path, SpeechEngine::SampleRate).value_or(std::vector<int16_t>{});
 }
@@ -53,7 +54,8 @@ std::vector<double> envelope(const std::vector<int16_t>& s, size_t from = 0, siz
     std::vector<double> e;
     for (size_t i = from; i + window <= to; i += window) {
         double sum = 0;
-        for (size_t k = i; k < i + window; ++k) sum += double(s[k]) * s[k];
+        for (size_t k = i; k < i + window; ++k)
+            sum += double(s[k]) * s[k];
         e.push_back(std::sqrt(sum / window));
     }
     return e;
@@ -64,7 +66,8 @@ double correlation(const std::vector<double>& a, const std::vector<double>& b) {
     const size_t n = std::min(a.size(), b.size());
     if (n < 2) return 0;
     double ma = 0, mb = 0;
-    for (size_t i = 0; i < n; ++i) ma += a[i], mb += b[i];
+    for (size_t i = 0; i < n; ++i)
+        ma += a[i], mb += b[i];
     ma /= n, mb /= n;
     double ab = 0, aa = 0, bb = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -117,7 +120,8 @@ double alignedCorrelation(const std::vector<double>& a, const std::vector<double
 
 int peak(const std::vector<int16_t>& s) {
     int p = 0;
-    for (int16_t v : s) p = std::max(p, std::abs(int(v)));
+    for (int16_t v : s)
+        p = std::max(p, std::abs(int(v)));
     return p;
 }
 
@@ -251,12 +255,14 @@ void TestSpeech::states_data() {
     const int loaded = int(Speech::Load::Loaded);
     const int failed = int(Speech::Load::Failed);
     QTest::newRow("Ready") << false << false << QByteArray("en-us+m7") << true << loaded << true;
-    QTest::newRow("Disabled") << true << false << QByteArray("en-us+m7") << false << int(Speech::Load::Pending)
-                              << false;
-    QTest::newRow("Unavailable: no data") << false << true << QByteArray("en-us+m7") << true << failed << false;
-    QTest::newRow("Faulted: unknown variant") << false << false << QByteArray("en-us+nosuchvariant") << true << loaded
-                                              << false;
-    QTest::newRow("Faulted: unknown language") << false << false << QByteArray("zz-nowhere") << true << loaded << false;
+    QTest::newRow("Disabled") << true << false << QByteArray("en-us+m7") << false
+                              << int(Speech::Load::Pending) << false;
+    QTest::newRow("Unavailable: no data")
+        << false << true << QByteArray("en-us+m7") << true << failed << false;
+    QTest::newRow("Faulted: unknown variant")
+        << false << false << QByteArray("en-us+nosuchvariant") << true << loaded << false;
+    QTest::newRow("Faulted: unknown language")
+        << false << false << QByteArray("zz-nowhere") << true << loaded << false;
     QTest::newRow("Faulted: no such mode") << false << false << QByteArray() << true << loaded << false;
 }
 
@@ -334,7 +340,8 @@ void TestSpeech::phrasesSoundLikeEspeak() {
     QVERIFY(speech.gSpeechReady);
     SpeechPlayer& player = *playback.player;
 
-    for (const QString& text : {QStringLiteral("Player has connected"), QStringLiteral("Hold the bridge, all units")}) {
+    for (const QString& text :
+         {QStringLiteral("Player has connected"), QStringLiteral("Hold the bridge, all units")}) {
         QSignalSpy idle(&player, &SpeechPlayer::idle);
         speech.Speak(text);
         QVERIFY(idle.wait(kWaitMs));
@@ -345,7 +352,8 @@ void TestSpeech::phrasesSoundLikeEspeak() {
         QVERIFY(!ref.empty());
         QVERIFY2(peak(heard) > 3000, qPrintable(QString::number(peak(heard))));
         // A phrase as long as espeak-ng's own, but for the pauses.
-        QVERIFY2(std::abs(double(heard.size()) - double(ref.size())) < 0.05 * ref.size() + SpeechEngine::SampleRate / 10,
+        QVERIFY2(std::abs(double(heard.size()) - double(ref.size())) <
+                     0.05 * ref.size() + SpeechEngine::SampleRate / 10,
                  qPrintable(QStringLiteral("%1 vs %2").arg(heard.size()).arg(ref.size())));
         const double c = alignedCorrelation(envelope(heard), envelope(ref));
         QVERIFY2(c > 0.95, qPrintable(QString::number(c)));
@@ -382,7 +390,8 @@ void TestSpeech::secondPhraseCutsTheFirstShort() {
     QVERIFY(heard->size() >= refSecond.size());
     const size_t tail = heard->size() - refSecond.size();
     const auto heardEnd = envelope(*heard, tail);
-    QVERIFY2(alignedCorrelation(heardEnd, envelope(refSecond)) > 0.95, "the second phrase, whole, at the end");
+    QVERIFY2(alignedCorrelation(heardEnd, envelope(refSecond)) > 0.95,
+             "the second phrase, whole, at the end");
     const auto heardStart = envelope(*heard, 0, tail);
     if (heardStart.size() > 10) QVERIFY(alignedCorrelation(heardStart, envelope(refFirst, 0, tail)) > 0.9);
 }
@@ -404,7 +413,8 @@ void TestSpeech::voiceSwitchCutsOffSpeech() {
     // What the device already held plays out; the rest of the phrase does not.
     const auto file = playback.heard();
     QVERIFY(file);
-    QVERIFY2(file->size() < size_t(SpeechEngine::SampleRate) * 3 / 2, qPrintable(QString::number(file->size())));
+    QVERIFY2(file->size() < size_t(SpeechEngine::SampleRate) * 3 / 2,
+             qPrintable(QString::number(file->size())));
 }
 
 void TestSpeech::textsOfAnyBytes_data() {
@@ -413,7 +423,8 @@ void TestSpeech::textsOfAnyBytes_data() {
     QTest::newRow("blanks") << QStringLiteral(" \t ");
     QTest::newRow("64 KiB") << QString(64 * 1024, QLatin1Char('a'));
     QTest::newRow("64 KiB of words") << QStringLiteral("word ").repeated(13 * 1024);
-    QTest::newRow("invalid UTF-8") << QString::fromUtf8("\xff\xfe\xc3\x28\xa0\xa1\xe2\x28\xa1\xf0\x28\x8c\xbc");
+    QTest::newRow("invalid UTF-8") << QString::fromUtf8(
+        "\xff\xfe\xc3\x28\xa0\xa1\xe2\x28\xa1\xf0\x28\x8c\xbc");
     QTest::newRow("control characters") << QString::fromLatin1("a\x01\x02\x07\x1b[31m\x7f b\r\n\x1f");
     QTest::newRow("NUL inside") << QString::fromLatin1("before\0after", 12);
     QTest::newRow("lone surrogate") << QString(QChar(0xd800)) + QStringLiteral("x") + QChar(0xdfff);
@@ -447,7 +458,8 @@ void TestSpeech::textsOfAnyBytes() {
     QTRY_VERIFY_WITH_TIMEOUT(seen(finished, first) && seen(finished, second), kWaitMs);
     QVERIFY(engine.available(second) > 0);
     QVERIFY(speech.gSpeechReady);
-    for (const auto& f : finished) QVERIFY(f.at(1).toBool());
+    for (const auto& f : finished)
+        QVERIFY(f.at(1).toBool());
 }
 
 void TestSpeech::floodKeepsOnlyTheLast() {
@@ -458,7 +470,8 @@ void TestSpeech::floodKeepsOnlyTheLast() {
     QSignalSpy finished(&engine, &SpeechEngine::phraseFinished);
     QSignalSpy started(&engine, &SpeechEngine::phraseStarted);
     // Short ones: nobody takes the samples here, and the last must fit the ring.
-    for (int i = 0; i < 2000; ++i) speech.Speak(QStringLiteral("go %1").arg(i % 10));
+    for (int i = 0; i < 2000; ++i)
+        speech.Speak(QStringLiteral("go %1").arg(i % 10));
     QCOMPARE(started.size(), 2000);
     const quint64 last = started.last().at(0).toULongLong();
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() && finished.last().at(0).toULongLong() == last, kWaitMs);
@@ -492,7 +505,8 @@ void TestSpeech::announcesJoinsOverTheControlLink() {
     view.role = &ann;
     view.options = &rig.options;
     ann.SetBindAddress(QHostAddress(QStringLiteral("127.0.0.2")));
-    view.selected = ServerEntry{reinterpret_cast<void*>(uintptr_t(0xbeef)), QStringLiteral("127.0.0.1"), QString()};
+    view.selected =
+        ServerEntry{reinterpret_cast<void*>(uintptr_t(0xbeef)), QStringLiteral("127.0.0.1"), QString()};
 
     // Joining, the own name is announced.
     QSignalSpy idle(&player, &SpeechPlayer::idle);
@@ -506,7 +520,8 @@ void TestSpeech::announcesJoinsOverTheControlLink() {
     const auto heard = trimmed(*file);
     const auto ref = trimmed(reference(playback.dir.path(), "en-us+f3", QStringLiteral("Ann has connected")));
     QVERIFY(!ref.empty());
-    QVERIFY2(alignedCorrelation(envelope(heard), envelope(ref)) > 0.95, "the announcement as espeak-ng says it");
+    QVERIFY2(alignedCorrelation(envelope(heard), envelope(ref)) > 0.95,
+             "the announcement as espeak-ng says it");
 
     // Unchecked, a newcomer still reaches the list but nothing is said.
     rig.options.CSpeakConnect = false;

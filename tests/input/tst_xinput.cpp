@@ -1,6 +1,6 @@
 // The X11 backend against a real X server (Xvfb, named by KORVEL_TEST_DISPLAY): keys and
-// buttons pressed through XTest from a connection of the test's, with no window of ours anywhere, reach the state; what was
-// held before we listened is found; a lost connection reads as released and comes back; and
+// buttons pressed through XTest from a connection of the test's, with no window of ours anywhere, reach the
+// state; what was held before we listened is found; a lost connection reads as released and comes back; and
 // push to talk sees press, tail and release.
 
 #include "PushToTalkRig.h"
@@ -127,14 +127,17 @@ private slots:
         QVERIFY(button(8, true));
         QTRY_COMPARE_WITH_TIMEOUT(buttonOf(input, 4), uint8_t(0x80), 5000);
         const QString first = block();
-        QVERIFY2(first.contains(QLatin1String("ATG3/7")) && first.contains(QLatin1String("V65")), qPrintable(first));
+        QVERIFY2(first.contains(QLatin1String("ATG3/7")) && first.contains(QLatin1String("V65")),
+                 qPrintable(first));
         QVERIFY(block().contains(QLatin1String("V65")));
 
         QVERIFY(button(8, false));
         QTRY_COMPARE_WITH_TIMEOUT(buttonOf(input, 4), uint8_t(0), 5000);
-        for (int i = 0; i < 19; ++i) QVERIFY2(block().contains(QLatin1String("V65")), qPrintable(QString::number(i)));
+        for (int i = 0; i < 19; ++i)
+            QVERIFY2(block().contains(QLatin1String("V65")), qPrintable(QString::number(i)));
         const QString closing = block();
-        QVERIFY2(!closing.contains(QLatin1String("V65")) && closing.contains(QLatin1String("RTG3/7")), qPrintable(closing));
+        QVERIFY2(!closing.contains(QLatin1String("V65")) && closing.contains(QLatin1String("RTG3/7")),
+                 qPrintable(closing));
         QVERIFY(!rig.state.gPttTalking);
     }
 

@@ -1,2 +1,4 @@
 // A library for dynlib_probe to find.
-extern "C" __attribute__((visibility("default"))) int KorvelProbeAnswer() { return 42; }
+extern "C" __attribute__((visibility("default"))) int KorvelProbeAnswer() {
+    return 42;
+}

@@ -134,7 +134,8 @@ private slots:
         const QString library = QFileInfo(QStringLiteral(KORVEL_PROBE_MODULE)).fileName();
         if (!folder.isEmpty()) {
             QVERIFY(QDir(root.path()).mkpath(folder));
-            QVERIFY(QFile::copy(QStringLiteral(KORVEL_PROBE_MODULE), root.filePath(folder + QLatin1Char('/') + library)));
+            QVERIFY(QFile::copy(QStringLiteral(KORVEL_PROBE_MODULE),
+                                root.filePath(folder + QLatin1Char('/') + library)));
         }
         QProcess probe;
         probe.start(program, {library});

@@ -19,7 +19,9 @@ namespace {
 
 const QChar ff(0xFF);
 
-QString line(const QString& address, const QString& password) { return address + ff + password; }
+QString line(const QString& address, const QString& password) {
+    return address + ff + password;
+}
 
 } // namespace
 
@@ -108,12 +110,13 @@ private slots:
                                      << QStringList{"a.example", "10.0.0.1"} << QStringList{"x", ""};
         QTest::newRow("password with comma and blanks")
             << encodeCommaText({line("host", " p, w ")}) << QStringList{"host"} << QStringList{" p, w "};
-        QTest::newRow("no 255: all password") << QStringLiteral("secret") << QStringList{""}
-                                              << QStringList{"secret"};
-        QTest::newRow("address holding 255") << encodeCommaText({QStringLiteral("ho") + ff + "st" + ff + "pw"})
-                                             << QStringList{"ho"} << QStringList{QStringLiteral("st") + ff + "pw"};
-        QTest::newRow("blank lines skipped") << QStringLiteral("\"  \",a%1b,\"\t\",,").arg(ff)
-                                             << QStringList{"a"} << QStringList{"b"};
+        QTest::newRow("no 255: all password")
+            << QStringLiteral("secret") << QStringList{""} << QStringList{"secret"};
+        QTest::newRow("address holding 255")
+            << encodeCommaText({QStringLiteral("ho") + ff + "st" + ff + "pw"}) << QStringList{"ho"}
+            << QStringList{QStringLiteral("st") + ff + "pw"};
+        QTest::newRow("blank lines skipped")
+            << QStringLiteral("\"  \",a%1b,\"\t\",,").arg(ff) << QStringList{"a"} << QStringList{"b"};
         QTest::newRow("empty") << QString() << QStringList{} << QStringList{};
     }
     void serverList() {
@@ -367,12 +370,12 @@ private slots:
         const QString same = QStringLiteral("1024x768");
         QTest::newRow("inside") << QRect(100, 100, 300, 200) << same << QRect(100, 100, 300, 200);
         QTest::newRow("negative") << QRect(-50, -10, 300, 200) << same << QRect(0, 0, 300, 200);
-        QTest::newRow("same res, past right edge") << QRect(1020, 760, 300, 200) << same
-                                                   << QRect(1004, 748, 300, 200);
-        QTest::newRow("other res, moved inside") << QRect(1500, 900, 300, 200) << QStringLiteral("1920x1080")
-                                                 << QRect(724, 568, 300, 200);
-        QTest::newRow("other res, larger than screen") << QRect(10, 10, 2000, 200) << QStringLiteral("x")
-                                                       << QRect(0, 10, 2000, 200);
+        QTest::newRow("same res, past right edge")
+            << QRect(1020, 760, 300, 200) << same << QRect(1004, 748, 300, 200);
+        QTest::newRow("other res, moved inside")
+            << QRect(1500, 900, 300, 200) << QStringLiteral("1920x1080") << QRect(724, 568, 300, 200);
+        QTest::newRow("other res, larger than screen")
+            << QRect(10, 10, 2000, 200) << QStringLiteral("x") << QRect(0, 10, 2000, 200);
     }
     void fitToScreen() {
         QFETCH(QRect, stored);
@@ -399,7 +402,8 @@ private slots:
             return l;
         };
         QCOMPARE(sorted(storedKeys("FOptions")), sorted({"Left", "Top", "ScreenRes"}));
-        QCOMPARE(sorted(storedKeys("FMain")), sorted({"Left", "Top", "Width", "Height", "ScreenRes", "MRUList"}));
+        QCOMPARE(sorted(storedKeys("FMain")),
+                 sorted({"Left", "Top", "Width", "Height", "ScreenRes", "MRUList"}));
         QCOMPARE(sorted(storedKeys("FCommand")),
                  sorted({"Left", "Top", "Width", "Height", "MainForm", "State", "ScreenRes", "MRUList"}));
         QCOMPARE(stored("FMain", "ScreenRes").toString(), QStringLiteral("1024x768"));
@@ -426,7 +430,8 @@ private slots:
         {
             QWidget w;
             w.resize(300, 200);
-            PlacementKeeper keeper(w, QLatin1String(FormSettings::kFMain), PlacementSet::Sizable, true, screen);
+            PlacementKeeper keeper(w, QLatin1String(FormSettings::kFMain), PlacementSet::Sizable, true,
+                                   screen);
             QVERIFY(!keeper.restored());
             keeper.setExtraSave([&](FormSettings& s) {
                 ++extraSaves;
@@ -444,7 +449,8 @@ private slots:
         }
         QWidget again;
         again.resize(10, 10);
-        PlacementKeeper keeper(again, QLatin1String(FormSettings::kFMain), PlacementSet::Sizable, true, screen);
+        PlacementKeeper keeper(again, QLatin1String(FormSettings::kFMain), PlacementSet::Sizable, true,
+                               screen);
         QVERIFY(keeper.restored());
         QCOMPARE(again.pos(), QPoint(30, 40));
         QCOMPARE(again.size(), QSize(300, 200));

@@ -197,8 +197,7 @@ private slots:
         QFETCH(bool, accepted);
         WriteFile(home_ + QStringLiteral("/file"), "x");
         const auto before = Snapshot(tmp_.path());
-        const QString dest =
-            relative.isEmpty() ? QStringLiteral("relative/Korvel") : tmp_.filePath(relative);
+        const QString dest = relative.isEmpty() ? QStringLiteral("relative/Korvel") : tmp_.filePath(relative);
         const auto problem = Installer::CheckDestination(dest);
         QCOMPARE(!problem.has_value(), accepted);
         QCOMPARE(Snapshot(tmp_.path()), before);

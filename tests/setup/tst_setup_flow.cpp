@@ -137,8 +137,7 @@ private slots:
         WriteFile(home_ + QStringLiteral("/.config/menus/applications-merged/tools.menu"),
                   "<Menu><Name>Applications</Name><Menu><Name>Audio Tools</Name></Menu></Menu>");
         // A desktop folder with a space in its name, as xdg-user-dir reports it.
-        WriteFile(home_ + QStringLiteral("/.config/user-dirs.dirs"),
-                  "XDG_DESKTOP_DIR=\"$HOME/Work Desk\"\n");
+        WriteFile(home_ + QStringLiteral("/.config/user-dirs.dirs"), "XDG_DESKTOP_DIR=\"$HOME/Work Desk\"\n");
         places_ = XdgPlaces::FromEnvironment();
         QCOMPARE(places_.desktopDir, home_ + QStringLiteral("/Work Desk"));
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate")).isEmpty(),

@@ -84,8 +84,10 @@ public:
     void ClearLiveEntries() override {
         log << QStringLiteral("clear");
         if (!live()) return;
-        for (int32_t u = 1; u <= role->TcUser.count(); ++u) role->TcUser.at(u)->Node = nullptr;
-        for (int32_t c = 1; c <= role->TcChannel.count(); ++c) role->TcChannel.at(c)->Node = nullptr;
+        for (int32_t u = 1; u <= role->TcUser.count(); ++u)
+            role->TcUser.at(u)->Node = nullptr;
+        for (int32_t c = 1; c <= role->TcChannel.count(); ++c)
+            role->TcChannel.at(c)->Node = nullptr;
         userCaptions.clear();
         channelCaptions.clear();
         serverCaption = role->ServerAddress;

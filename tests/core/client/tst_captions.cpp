@@ -5,7 +5,9 @@
 using namespace korvel;
 
 namespace {
-void* node() { return reinterpret_cast<void*>(uintptr_t(1)); }
+void* node() {
+    return reinterpret_cast<void*>(uintptr_t(1));
+}
 } // namespace
 
 class TestCaptions : public QObject {
@@ -33,7 +35,8 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::newRow("plain") << false << 0 << false << false << QStringLiteral("Player");
         QTest::newRow("muted") << true << 0 << false << false << QStringLiteral("Player (Muted)");
-        QTest::newRow("all on") << true << 3 << true << true << QStringLiteral("Player (Muted) (3 PL) (1.6 V)");
+        QTest::newRow("all on") << true << 3 << true << true
+                                << QStringLiteral("Player (Muted) (3 PL) (1.6 V)");
         QTest::newRow("loss hidden") << false << 3 << false << true << QStringLiteral("Player (1.6 V)");
         QTest::newRow("no loss yet") << false << 0 << true << false << QStringLiteral("Player");
         QTest::newRow("loss only") << false << 7 << true << false << QStringLiteral("Player (7 PL)");

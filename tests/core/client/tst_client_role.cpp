@@ -78,8 +78,9 @@ private slots:
                                             QStringLiteral("addChannel 1"), QStringLiteral("addUser 1"),
                                             QStringLiteral("addUser 2")}));
         QCOMPARE(ann.sounds.connects, 3);
-        QCOMPARE(ann.speech.spoken, (QStringList{QStringLiteral("Ann has connected"), QStringLiteral("Bob has connected"),
-                                                 QStringLiteral("Cy has connected")}));
+        QCOMPARE(ann.speech.spoken,
+                 (QStringList{QStringLiteral("Ann has connected"), QStringLiteral("Bob has connected"),
+                              QStringLiteral("Cy has connected")}));
         QCOMPARE(ann.audio.started, QList<int32_t>{1});
         QCOMPARE(ann.view.serverCaption, QStringLiteral("127.0.0.1 (3 Users)"));
         QCOMPARE(ann.view.channelCaptions.value(1), QStringLiteral("Lobby (1 User)"));
@@ -195,7 +196,8 @@ private slots:
 
         // A new connection forgets the entry.
         ann.role.Connect();
-        QTRY_VERIFY_WITH_TIMEOUT(ann.role.IsConnected() && ann.role.OwnIndex > 0 && !ann.role.AdminPassword.isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            ann.role.IsConnected() && ann.role.OwnIndex > 0 && !ann.role.AdminPassword.isEmpty(), 5000);
         QVERIFY(ann.role.AdminEntered.isEmpty());
         ann.role.Kick({2}); // script used up: cancelled
         QCOMPARE(ann.prompt.calls.size(), 3);

@@ -27,7 +27,8 @@ struct ScriptedServer {
     bool listen(quint16 port) {
         QObject::connect(&listener, &QTcpServer::newConnection, [this] {
             peer = listener.nextPendingConnection();
-            QObject::connect(peer, &QTcpSocket::readyRead, [this] { received += frames.append(peer->readAll()); });
+            QObject::connect(peer, &QTcpSocket::readyRead,
+                             [this] { received += frames.append(peer->readAll()); });
         });
         return listener.listen(QHostAddress::Any, port);
     }
@@ -78,7 +79,7 @@ private slots:
         client->role.SetProgramVersion(1, 6);
         joinScripted(QStringLiteral("Secret"));
         QVERIFY(server->peer->peerAddress().isEqual(QHostAddress(QStringLiteral("127.0.0.2")),
-                                                  QHostAddress::ConvertV4MappedToIPv4));
+                                                    QHostAddress::ConvertV4MappedToIPv4));
         MessageReader r(server->received.first());
         QCOMPARE(r.ReadInt(), msgLogin);
         QCOMPARE(r.ReadInt(), tagName);
@@ -98,7 +99,8 @@ private slots:
         client->select(QStringLiteral("127.0.0.1"));
         client->role.Connect();
         QVERIFY(failed.wait(5000));
-        QCOMPARE(client->messages.shown, QStringList{QStringLiteral("Korvel server is not running at the selected address.")});
+        QCOMPARE(client->messages.shown,
+                 QStringList{QStringLiteral("Korvel server is not running at the selected address.")});
         QVERIFY(client->view.statuses.isEmpty());
     }
 
@@ -138,14 +140,19 @@ private slots:
         server->send(userInfo(kMaxTableIndex + 1, QStringLiteral("Huge")));
         server->send(userInfo(-5, QStringLiteral("Negative")));
         server->send(userInfo(0, QStringLiteral("Nobody")));
-        server->send(MessageWriter(msgAddChannel).Int(tagChannelIndex, 1 << 30).Text(tagChannel, QStringLiteral("X")).bytes());
+        server->send(MessageWriter(msgAddChannel)
+                         .Int(tagChannelIndex, 1 << 30)
+                         .Text(tagChannel, QStringLiteral("X"))
+                         .bytes());
         server->send(MessageWriter(msgUserMoved).Int(tagUser, 40000).Int(tagChannelIndex, 1).bytes());
         server->send(MessageWriter(msgMute).Int(tagUser, 99).bytes());
         server->send(MessageWriter(msgRemoveChannel).Int(tagChannelIndex, -1).bytes());
-        server->sendRaw(QByteArray("\x01\x02") + "EOL");                      // shorter than a code
-        server->sendRaw(QByteArray::fromHex("0400000067000000ffffff7f") + "EOL"); // a tag whose value never comes
-        server->sendRaw(QByteArray::fromHex("0400000067000000040000006400000000ffffff") + "EOL"); // huge text length
-        server->send(MessageWriter(999).Int(tagUser, 1).bytes());               // not a code of ours
+        server->sendRaw(QByteArray("\x01\x02") + "EOL"); // shorter than a code
+        server->sendRaw(QByteArray::fromHex("0400000067000000ffffff7f") +
+                        "EOL"); // a tag whose value never comes
+        server->sendRaw(QByteArray::fromHex("0400000067000000040000006400000000ffffff") +
+                        "EOL");                                   // huge text length
+        server->send(MessageWriter(999).Int(tagUser, 1).bytes()); // not a code of ours
         server->send(userInfo(1, QStringLiteral("Ann")));
         QTRY_COMPARE_WITH_TIMEOUT(added.size(), 1, 5000);
         QCOMPARE(added.first().first().value<int32_t>(), 1);
@@ -176,7 +183,8 @@ private slots:
         server->send(userInfo(2, QStringLiteral("Bob")));
         server->send(userInfo(2, QStringLiteral("Bob")));
         QTRY_COMPARE_WITH_TIMEOUT(added.size(), 2, 5000);
-        QCOMPARE(client->view.entries(QStringLiteral("removeUser")), QStringList{QStringLiteral("removeUser 2")});
+        QCOMPARE(client->view.entries(QStringLiteral("removeUser")),
+                 QStringList{QStringLiteral("removeUser 2")});
         QCOMPARE(client->view.serverCaption, QStringLiteral("127.0.0.1 (1 User)"));
     }
 
@@ -193,7 +201,10 @@ private slots:
         joinScripted();
         QSignalSpy dropped(&client->role, &ClientRole::linkDropped);
         server->send(MessageWriter(msgWelcome).Int(tagOwnIndex, 1).Int(tagCodec, 1).bytes());
-        server->send(MessageWriter(msgAddChannel).Int(tagChannelIndex, 1).Text(tagChannel, QStringLiteral("A")).bytes());
+        server->send(MessageWriter(msgAddChannel)
+                         .Int(tagChannelIndex, 1)
+                         .Text(tagChannel, QStringLiteral("A"))
+                         .bytes());
         server->send(userInfo(1, QStringLiteral("Ann"), 1));
         QTRY_VERIFY_WITH_TIMEOUT(client->role.TcUser.count() == 1 && client->role.TcUser.at(1)->Node, 5000);
         server->peer->disconnectFromHost();

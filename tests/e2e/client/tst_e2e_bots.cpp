@@ -53,11 +53,13 @@ private slots:
         QVERIFY(ann->saw("channel_added", named("Den")));
 
         // The channel is joined by its name in any letter case.
-        Child* bob = startBot(QStringLiteral("Bob"), QStringLiteral("127.0.0.3"), {QStringLiteral("--channel=DEN")});
+        Child* bob =
+            startBot(QStringLiteral("Bob"), QStringLiteral("127.0.0.3"), {QStringLiteral("--channel=DEN")});
         QTRY_VERIFY_WITH_TIMEOUT(ann->saw("moved", named("Bob")), kWaitMs);
         QVERIFY(ann->saw("user_added", named("Bob")));
         QVERIFY(bob->saw("user_added", [](const QJsonObject& e) {
-            return e.value("name").toString() == "Ann" && e.value("channel").toInt() == 1 && !e.value("self").toBool();
+            return e.value("name").toString() == "Ann" && e.value("channel").toInt() == 1 &&
+                   !e.value("self").toBool();
         }));
         QVERIFY(bob->saw("moved", named("Bob")));
         QVERIFY(!bob->saw("prompt"));
@@ -65,17 +67,21 @@ private slots:
         Child* cy = startBot(QStringLiteral("Cy"), QStringLiteral("127.0.0.4"),
                              {QStringLiteral("--admin-password=Boss"), QStringLiteral("--mute=Ann"),
                               QStringLiteral("--kick=Bob")});
-        QTRY_VERIFY_WITH_TIMEOUT(ann->saw("mute", [](const QJsonObject& e) {
-            return e.value("self").toBool() && e.value("muted").toBool();
-        }), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(ann->saw("mute",
+                                          [](const QJsonObject& e) {
+                                              return e.value("self").toBool() && e.value("muted").toBool();
+                                          }),
+                                 kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(bob->finished(), kWaitMs);
         QCOMPARE(bob->exitCode(), 1);
-        QVERIFY(bob->saw("disconnected", [](const QJsonObject& e) { return e.value("reason") == "link lost"; }));
+        QVERIFY(
+            bob->saw("disconnected", [](const QJsonObject& e) { return e.value("reason") == "link lost"; }));
         QTRY_VERIFY_WITH_TIMEOUT(ann->saw("user_removed", named("Bob")), kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(cy->saw("user_removed", named("Bob")), kWaitMs);
 
         // --for: stays, then leaves on its own.
-        Child* dee = startBot(QStringLiteral("Dee"), QStringLiteral("127.0.0.5"), {QStringLiteral("--for=0.5")});
+        Child* dee =
+            startBot(QStringLiteral("Dee"), QStringLiteral("127.0.0.5"), {QStringLiteral("--for=0.5")});
         QTRY_VERIFY_WITH_TIMEOUT(dee->finished(), kWaitMs);
         QCOMPARE(dee->exitCode(), 0);
         QVERIFY(dee->saw("welcome"));
@@ -107,7 +113,8 @@ private slots:
         Child* ann = startBot(QStringLiteral("Ann"), QStringLiteral("127.0.0.2"),
                               {QStringLiteral("--record=") + recordings.path()});
         Child* bob = startBot(QStringLiteral("Bob"), QStringLiteral("127.0.0.3"));
-        QTRY_VERIFY_WITH_TIMEOUT(ann->saw("user_added", named("Bob")) && bob->saw("user_added", named("Ann")), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(ann->saw("user_added", named("Bob")) && bob->saw("user_added", named("Ann")),
+                                 kWaitMs);
         ::kill(static_cast<pid_t>(ann->process.processId()), sig);
         QTRY_VERIFY_WITH_TIMEOUT(ann->finished(), kWaitMs);
         QCOMPARE(ann->process.exitStatus(), QProcess::NormalExit);
@@ -129,7 +136,10 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         // A canonical 16-bit mono PCM header declaring 1 sample per second, then 3000 bytes.
         QByteArray h("RIFF");
-        auto u32 = [&h](quint32 v) { for (int i = 0; i < 4; ++i) h.append(char((v >> (8 * i)) & 0xff)); };
+        auto u32 = [&h](quint32 v) {
+            for (int i = 0; i < 4; ++i)
+                h.append(char((v >> (8 * i)) & 0xff));
+        };
         auto u16 = [&h](quint16 v) { h.append(char(v & 0xff)).append(char(v >> 8)); };
         u32(36 + 3000);
         h.append("WAVEfmt ");
@@ -157,9 +167,11 @@ private slots:
     void refusedLoginEndsTheBot_data() {
         QTest::addColumn<QStringList>("botArgs");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("wrong password") << QStringList{QStringLiteral("--password=secret")} << QStringLiteral("password");
+        QTest::newRow("wrong password")
+            << QStringList{QStringLiteral("--password=secret")} << QStringLiteral("password");
         QTest::newRow("missing password") << QStringList{} << QStringLiteral("password");
-        QTest::newRow("old version") << QStringList{QStringLiteral("--password=Secret"), QStringLiteral("--program-version=0.9")}
+        QTest::newRow("old version") << QStringList{QStringLiteral("--password=Secret"),
+                                                    QStringLiteral("--program-version=0.9")}
                                      << QStringLiteral("version");
     }
     // A phrase for a player is spoken by that player's program (the bot reports it); one for a
@@ -170,7 +182,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(server->lines.join(' ').contains("listening"), kWaitMs);
         Child* ann = startBot(QStringLiteral("Ann"), QStringLiteral("127.0.0.2"),
                               {QStringLiteral("--channel=Den"), QStringLiteral("--create"),
-                               QStringLiteral("--say=bOB=Attack now"), QStringLiteral("--say-channel=den=Hold the line")});
+                               QStringLiteral("--say=bOB=Attack now"),
+                               QStringLiteral("--say-channel=den=Hold the line")});
         QTRY_VERIFY_WITH_TIMEOUT(ann->saw("moved", named("Ann")), kWaitMs);
         Child* bob = startBot(QStringLiteral("Bob"), QStringLiteral("127.0.0.3"));
         auto text = [](const char* t) {
@@ -209,12 +222,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(server->lines.join(' ').contains("listening"), kWaitMs);
         Child* ann = startBot(QStringLiteral("Ann"), QStringLiteral("127.0.0.2"));
         Child* bob = startBot(QStringLiteral("Bob"), QStringLiteral("127.0.0.3"));
-        QTRY_VERIFY_WITH_TIMEOUT(ann->saw("user_added", named("Bob")) && bob->saw("user_added", named("Ann")), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(ann->saw("user_added", named("Bob")) && bob->saw("user_added", named("Ann")),
+                                 kWaitMs);
         server->process.kill();
         QTRY_VERIFY_WITH_TIMEOUT(ann->finished() && bob->finished(), kWaitMs);
         for (Child* c : {ann, bob}) {
             QCOMPARE(c->exitCode(), 1);
-            QVERIFY(c->saw("disconnected", [](const QJsonObject& e) { return e.value("reason") == "link lost"; }));
+            QVERIFY(c->saw("disconnected",
+                           [](const QJsonObject& e) { return e.value("reason") == "link lost"; }));
         }
     }
 
@@ -227,7 +242,8 @@ private slots:
         Child* cy = startBot(QStringLiteral("Cy"), QStringLiteral("127.0.0.4"));
         QTRY_VERIFY_WITH_TIMEOUT(ann->count("user_added") == 3 && cy->count("user_added") == 3, kWaitMs);
         bob->process.kill();
-        QTRY_VERIFY_WITH_TIMEOUT(ann->saw("user_removed", named("Bob")) && cy->saw("user_removed", named("Bob")), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            ann->saw("user_removed", named("Bob")) && cy->saw("user_removed", named("Bob")), kWaitMs);
         QVERIFY(!ann->finished() && !cy->finished());
     }
 };

@@ -7,13 +7,13 @@
 #include "app/DesktopApp.h"
 #include "audio/WavIo.h"
 #include "common/FakeInput.h"
+#include "common/GuiHelpers.h"
 #include "common/TestPorts.h"
 #include "core/ClientRole.h"
 #include "e2e/E2eChild.h"
-#include "settings/FormSettings.h"
-#include "common/GuiHelpers.h"
 #include "forms/TreeEntry.h"
 #include "forms/UMain.h"
+#include "settings/FormSettings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,7 +37,8 @@ bool writeTone(const QString& path, double seconds) {
     const int n = static_cast<int>(seconds * kRate);
     QByteArray data(n * 2, '\0');
     for (int i = 0; i < n; ++i)
-        qToLittleEndian<int16_t>(static_cast<int16_t>(16000 * std::sin(2 * M_PI * 400 * i / kRate)), data.data() + 2 * i);
+        qToLittleEndian<int16_t>(static_cast<int16_t>(16000 * std::sin(2 * M_PI * 400 * i / kRate)),
+                                 data.data() + 2 * i);
     return WavIo::writeFile(path, WaveFormat::pcm(kRate), data);
 }
 
@@ -96,7 +97,8 @@ private slots:
         const QString config = work_.filePath(QStringLiteral("config"));
         const QString runtime = work_.filePath(QStringLiteral("runtime"));
         const QString sound = work_.filePath(QStringLiteral("sound"));
-        for (const QString& d : {config, runtime, sound}) QVERIFY(QDir().mkpath(d));
+        for (const QString& d : {config, runtime, sound})
+            QVERIFY(QDir().mkpath(d));
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QString tone = work_.filePath(QStringLiteral("tone.wav"));
         QVERIFY(writeTone(tone, 120));
@@ -109,13 +111,15 @@ private slots:
             store.writeInt(QStringLiteral("gKey2"), 0);
             store.writeInt(QStringLiteral("gMouse"), 0);
             store.writeBound(QStringLiteral("EDIHotKey.Text"), QStringLiteral("F12 "), QString());
-            store.writeBound(QStringLiteral("EIdentity.Text"), QStringLiteral("Desk"), QStringLiteral("Player"));
+            store.writeBound(QStringLiteral("EIdentity.Text"), QStringLiteral("Desk"),
+                             QStringLiteral("Player"));
             store.writeBound(QStringLiteral("CSound.Checked"), false, true);
             store.sync();
         }
         const PortConfig& p = programs_.plan;
         DesktopApp app({QStringLiteral("Korvel"), QStringLiteral("/CTCP=%1").arg(p.TcpPort),
-                        QStringLiteral("/CUDP=%1").arg(p.ClientUdpBase), QStringLiteral("/SUDP=%1").arg(p.ServerUdpBase)});
+                        QStringLiteral("/CUDP=%1").arg(p.ClientUdpBase),
+                        QStringLiteral("/SUDP=%1").arg(p.ServerUdpBase)});
         app.CreateForms();
         QVERIFY(app.StartUp());
         QVERIFY(QTest::qWaitForWindowExposed(app.mainWindow()));
@@ -126,7 +130,8 @@ private slots:
         QCOMPARE(app.options().gKey1, 0x58);
 
         app.client()->SetBindAddress(QHostAddress(QStringLiteral("127.0.0.3")));
-        TreeEntry* entry = app.mainWindow()->appendServerEntry(QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"), {});
+        TreeEntry* entry =
+            app.mainWindow()->appendServerEntry(QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"), {});
         selectOnly(app.mainWindow()->TItems, {entry});
         app.mainWindow()->cmdDoubleClick();
         QTRY_VERIFY_WITH_TIMEOUT(app.client()->OwnIndex > 0, kWaitMs);
@@ -157,9 +162,10 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(lis->saw("talk_stop", named(QStringLiteral("Desk"))), kWaitMs);
         const int stoppedAt = lis->lastIndex(QStringLiteral("talk_stop"), named(QStringLiteral("Desk")));
-        QTRY_VERIFY_WITH_TIMEOUT(lis->lastIndex(QStringLiteral("played"), [](const QJsonObject& e) {
-            return e.value("slot").toInt() == 1;
-        }) > stoppedAt, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            lis->lastIndex(QStringLiteral("played"),
+                           [](const QJsonObject& e) { return e.value("slot").toInt() == 1; }) > stoppedAt,
+            kWaitMs);
         // And a second with the key up again: still one transmission.
         QTest::qWait(1000);
         QCOMPARE(lis->count(QStringLiteral("talk_start"), named(QStringLiteral("Desk"))), 1);
@@ -186,22 +192,24 @@ private slots:
     // window, yet the input devices open (they open at the first activation).
     void programOpensItsInput() {
         QTemporaryDir home;
-        for (const char* d : {"config", "runtime", "sound"}) QVERIFY(QDir(home.path()).mkpath(QLatin1String(d)));
+        for (const char* d : {"config", "runtime", "sound"})
+            QVERIFY(QDir(home.path()).mkpath(QLatin1String(d)));
         QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const PortConfig plan = freePortPlan();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
-        env.insert(QStringLiteral("KORVEL_AUDIO"), QStringLiteral("file:") + home.filePath(QStringLiteral("sound")));
+        env.insert(QStringLiteral("KORVEL_AUDIO"),
+                   QStringLiteral("file:") + home.filePath(QStringLiteral("sound")));
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("korvel.input=true"));
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         QProcess program;
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(QStringLiteral(KORVEL_PROGRAM),
-                      {QStringLiteral("/CTCP=%1").arg(plan.TcpPort), QStringLiteral("/CUDP=%1").arg(plan.ClientUdpBase),
-                       QStringLiteral("/SUDP=%1").arg(plan.ServerUdpBase)});
+        program.start(QStringLiteral(KORVEL_PROGRAM), {QStringLiteral("/CTCP=%1").arg(plan.TcpPort),
+                                                       QStringLiteral("/CUDP=%1").arg(plan.ClientUdpBase),
+                                                       QStringLiteral("/SUDP=%1").arg(plan.ServerUdpBase)});
         QVERIFY(program.waitForStarted());
         QByteArray said;
         QVERIFY2(QTest::qWaitFor(

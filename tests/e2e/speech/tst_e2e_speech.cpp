@@ -54,8 +54,8 @@ private slots:
         Child* ann = programs.startBot(QStringLiteral("Ann"), QStringLiteral("127.0.0.2"),
                                        {QStringLiteral("--speak=") + dir.path()});
         QTRY_VERIFY_WITH_TIMEOUT(ann->saw("welcome"), kWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(ann->saw("speech", [](const QJsonObject& e) { return e.value("ready").toBool(); }),
-                                 kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            ann->saw("speech", [](const QJsonObject& e) { return e.value("ready").toBool(); }), kWaitMs);
         const int32_t annIndex = ann->events[ann->lastIndex("welcome")].value("own").toInt();
 
         test::ServerTestClient cy(QStringLiteral("127.0.0.3"), programs.plan);
@@ -64,7 +64,8 @@ private slots:
 
         auto spoken = [&](int n) {
             return [n, &dir](const QJsonObject& e) {
-                return e.value("file").toString() == QDir(dir.path()).filePath(QStringLiteral("speech-%1.wav").arg(n));
+                return e.value("file").toString() ==
+                       QDir(dir.path()).filePath(QStringLiteral("speech-%1.wav").arg(n));
             };
         };
         const QString phrase = QStringLiteral("Hold the bridge, all units");
@@ -73,17 +74,20 @@ private slots:
 
         const auto heard = loudPart(QDir(dir.path()).filePath(QStringLiteral("speech-1.wav")));
         const QString refPath = QDir(dir.path()).filePath(QStringLiteral("reference.wav"));
-        QCOMPARE(QProcess::execute(QStringLiteral("espeak-ng"),
-                                   {QStringLiteral("-v"), QStringLiteral("en-us+f3"), QStringLiteral("-w"), refPath, phrase}),
-                 0);
+        QCOMPARE(
+            QProcess::execute(QStringLiteral("espeak-ng"), {QStringLiteral("-v"), QStringLiteral("en-us+f3"),
+                                                            QStringLiteral("-w"), refPath, phrase}),
+            0);
         const auto ref = loudPart(refPath);
         QVERIFY(!ref.empty());
         QVERIFY2(std::abs(double(heard.size()) - double(ref.size())) < 0.05 * ref.size() + kRate / 10,
                  qPrintable(QStringLiteral("%1 vs %2").arg(heard.size()).arg(ref.size())));
 
         // Bytes that are no text, then a phrase: the bot is still there and speaks it.
-        cy.send(MessageWriter(msgSay).Int(tagUser, annIndex).WriteInt(tagText).WriteRawText(
-            QByteArray("\xff\xfe\x00\x01\x1b[2J\xc3\x28", 10)));
+        cy.send(MessageWriter(msgSay)
+                    .Int(tagUser, annIndex)
+                    .WriteInt(tagText)
+                    .WriteRawText(QByteArray("\xff\xfe\x00\x01\x1b[2J\xc3\x28", 10)));
         cy.send(MessageWriter(msgSay).Int(tagUser, annIndex).Text(tagText, QStringLiteral("All clear")));
         QTRY_VERIFY_WITH_TIMEOUT(ann->saw("spoken", spoken(3)), kWaitMs);
         QVERIFY(!ann->finished());

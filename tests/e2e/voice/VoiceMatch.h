@@ -38,18 +38,21 @@ inline bool runTool(const QString& program, const QStringList& arguments) {
 // The recordings and the files talked are all 16-bit mono at 8000 samples/s.
 inline std::optional<Samples> readMono8k(const QString& path) {
     const auto file = WavIo::readPcmFile(path);
-    if (!file || file->first.channels != 1 || file->first.samplesPerSec != kRate || file->first.bitsPerSample != 16)
+    if (!file || file->first.channels != 1 || file->first.samplesPerSec != kRate ||
+        file->first.bitsPerSample != 16)
         return std::nullopt;
     const QByteArray& data = file->second;
     Samples s(static_cast<size_t>(data.size() / 2));
     const auto* p = reinterpret_cast<const uchar*>(data.constData());
-    for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<int16_t>(p[2 * i] | (p[2 * i + 1] << 8));
     return s;
 }
 
 inline double peak(const Samples& s) {
     double m = 0;
-    for (double v : s) m = std::max(m, std::abs(v));
+    for (double v : s)
+        m = std::max(m, std::abs(v));
     return m;
 }
 
@@ -58,7 +61,8 @@ inline Samples envelope(const Samples& s) {
     Samples env(s.size() / kFrame);
     for (size_t f = 0; f < env.size(); ++f) {
         double sum = 0;
-        for (size_t i = f * kFrame; i < (f + 1) * kFrame; ++i) sum += s[i] * s[i];
+        for (size_t i = f * kFrame; i < (f + 1) * kFrame; ++i)
+            sum += s[i] * s[i];
         env[f] = std::sqrt(sum / kFrame);
     }
     return env;
@@ -118,7 +122,8 @@ inline PiecewiseMatch piecewiseMatch(const Samples& src, const Samples& rec) {
         double best = -2;
         size_t bestLag = lo;
         for (size_t l = lo; l <= hi && at + l + len <= rec.size(); ++l) {
-            const double c = pearson(piece, Samples(rec.begin() + long(at + l), rec.begin() + long(at + l + len)));
+            const double c =
+                pearson(piece, Samples(rec.begin() + long(at + l), rec.begin() + long(at + l + len)));
             if (c > best) {
                 best = c;
                 bestLag = l;
@@ -166,7 +171,8 @@ public:
             QUdpSocket* raw = in.get();
             const auto target = static_cast<quint16>(serverBase + k);
             connect(raw, &QUdpSocket::readyRead, this, [this, raw, target] {
-                while (raw->hasPendingDatagrams()) forward(raw->receiveDatagram(), target);
+                while (raw->hasPendingDatagrams())
+                    forward(raw->receiveDatagram(), target);
             });
             in_.push_back(std::move(in));
         }
@@ -184,7 +190,7 @@ private:
         if (command.hasCount) endCounts << command.count;
         const int delay = verdict_(command.kind == DatagramCommand::Kind::Begin   ? -1
                                    : command.kind == DatagramCommand::Kind::Voice ? ++voiceSeen
-                                                                                   : 0);
+                                                                                  : 0);
         if (delay < 0) {
             ++dropped;
             return;
@@ -194,8 +200,9 @@ private:
             return;
         }
         ++heldBack;
-        QTimer::singleShot(delay, Qt::PreciseTimer, this,
-                           [this, data, target] { out_.writeDatagram(data, QHostAddress::LocalHost, target); });
+        QTimer::singleShot(delay, Qt::PreciseTimer, this, [this, data, target] {
+            out_.writeDatagram(data, QHostAddress::LocalHost, target);
+        });
     }
 
     QHostAddress speaker_;

@@ -63,18 +63,21 @@ std::vector<int> toneWindows(const Samples& s, const std::vector<double>& freqs)
     for (size_t w = 0; (w + 1) * kWindow <= s.size(); ++w) {
         const double* x = s.data() + w * kWindow;
         double energy = 0;
-        for (int i = 0; i < kWindow; ++i) energy += x[i] * x[i];
+        for (int i = 0; i < kWindow; ++i)
+            energy += x[i] * x[i];
         if (std::sqrt(energy / kWindow) < 327.67) {
             labels.push_back(kSilent);
             continue;
         }
         std::vector<double> shares;
-        for (double f : freqs) shares.push_back(toneShare(x, kWindow, f));
+        for (double f : freqs)
+            shares.push_back(toneShare(x, kWindow, f));
         const auto top = std::max_element(shares.begin(), shares.end());
         double second = 0;
         for (auto it = shares.begin(); it != shares.end(); ++it)
             if (it != top) second = std::max(second, *it);
-        labels.push_back(*top > 0.25 && *top > 3 * second ? static_cast<int>(top - shares.begin()) : kUnclear);
+        labels.push_back(*top > 0.25 && *top > 3 * second ? static_cast<int>(top - shares.begin())
+                                                          : kUnclear);
     }
     return labels;
 }
@@ -110,7 +113,8 @@ class TestE2eVoice : public QObject {
 
     QString recordDir(const QString& name) {
         const QString d = work.filePath(
-            QStringLiteral("%1 %2 %3").arg(QLatin1String(QTest::currentTestFunction()), QTest::currentDataTag(), name));
+            QStringLiteral("%1 %2 %3")
+                .arg(QLatin1String(QTest::currentTestFunction()), QTest::currentDataTag(), name));
         QDir().mkpath(d);
         return d;
     }
@@ -118,25 +122,31 @@ class TestE2eVoice : public QObject {
     QString tone(double freq, double seconds) {
         const QString path = work.filePath(QStringLiteral("tone%1-%2s.wav").arg(freq).arg(seconds));
         if (!QFile::exists(path) &&
-            !runTool(QStringLiteral("sox"), {"-n", "-r", "8000", "-c", "1", "-b", "16", path, "synth",
-                                             QString::number(seconds), "sine", QString::number(freq), "vol", "0.5"}))
+            !runTool(QStringLiteral("sox"),
+                     {"-n", "-r", "8000", "-c", "1", "-b", "16", path, "synth", QString::number(seconds),
+                      "sine", QString::number(freq), "vol", "0.5"}))
             return {};
         return path;
     }
 
     // Ends a recording bot once every transmission of the speakers has ended and each slot
     // has played out what its last holder sent, and reads its three slots.
-    std::optional<std::vector<Samples>> finishRecording(Child* listener, const QList<QPair<int, QString>>& lastHolders) {
+    std::optional<std::vector<Samples>> finishRecording(Child* listener,
+                                                        const QList<QPair<int, QString>>& lastHolders) {
         for (const auto& [slot, speaker] : lastHolders) {
             const auto stops = [&] { return listener->count(QStringLiteral("talk_stop"), named(speaker)); };
-            if (!QTest::qWaitFor([&] {
-                    return stops() >= 1 && stops() == listener->count(QStringLiteral("talk_start"), named(speaker));
-                }, kWaitMs))
+            if (!QTest::qWaitFor(
+                    [&] {
+                        return stops() >= 1 &&
+                               stops() == listener->count(QStringLiteral("talk_start"), named(speaker));
+                    },
+                    kWaitMs))
                 return std::nullopt;
             const int stoppedAt = listener->lastIndex(QStringLiteral("talk_stop"), named(speaker));
             const auto thisSlot = [slot](const QJsonObject& e) { return e.value("slot").toInt() == slot; };
-            if (!QTest::qWaitFor([&] { return listener->lastIndex(QStringLiteral("played"), thisSlot) > stoppedAt; },
-                                 kWaitMs))
+            if (!QTest::qWaitFor(
+                    [&] { return listener->lastIndex(QStringLiteral("played"), thisSlot) > stoppedAt; },
+                    kWaitMs))
                 return std::nullopt;
         }
         return stopRecording(listener);
@@ -150,7 +160,8 @@ class TestE2eVoice : public QObject {
         if (rec.isEmpty()) return std::nullopt;
         std::vector<Samples> slotSamples;
         for (int k = 1; k <= 3; ++k) {
-            auto s = readMono8k(QDir(rec.value("dir").toString()).filePath(QStringLiteral("slot%1.wav").arg(k)));
+            auto s =
+                readMono8k(QDir(rec.value("dir").toString()).filePath(QStringLiteral("slot%1.wav").arg(k)));
             if (!s) return std::nullopt;
             slotSamples.push_back(std::move(*s));
         }
@@ -177,12 +188,14 @@ private slots:
     void phraseReachesListener_data() {
         QTest::addColumn<int>("codec");
         QTest::addColumn<bool>("vox");
-        for (int codec = 1; codec <= 3; ++codec) QTest::addRow("codec %d, push to talk", codec) << codec << false;
+        for (int codec = 1; codec <= 3; ++codec)
+            QTest::addRow("codec %d, push to talk", codec) << codec << false;
         // On the middle level the coded phrase sits near the bar: from run to run voice
         // activation splits it in two, which then play apart (each at its end marker), or opens
         // early, so the envelope would line up only now and then. That is the learned-range
         // design at work, not a fault, so the row would only fail at random.
-        for (int codec : {1, 3}) QTest::addRow("codec %d, voice activated", codec) << codec << true;
+        for (int codec : {1, 3})
+            QTest::addRow("codec %d, voice activated", codec) << codec << true;
     }
     void phraseReachesListener() {
         QFETCH(int, codec);
@@ -210,7 +223,8 @@ private slots:
         const Match m = bestLag(src, rec);
         // A recording without a pause is judged at one lag; with one, piece by piece.
         const PiecewiseMatch pieces = piecewiseMatch(src, rec);
-        const PiecewiseMatch pm = pieces.correlation > m.correlation ? pieces : PiecewiseMatch{m.correlation, m.lag, 0};
+        const PiecewiseMatch pm =
+            pieces.correlation > m.correlation ? pieces : PiecewiseMatch{m.correlation, m.lag, 0};
         const int srcVoiced = voicedFrames(src);
         // Around where the phrase was found (the first slot may also hold the test start's
         // buffer of silence, which a codec may decode to a blip).
@@ -220,10 +234,11 @@ private slots:
         const int recVoiced = voicedFrames(Samples(rec.begin() + from, rec.begin() + to));
         const qint64 talkedAt = spk->last("talk_started").value("time_ms").toInteger() -
                                 lis->last("recording").value("origin_ms").toInteger();
-        qInfo("correlation %.3f (one lag %.3f), drift %d ms, voiced %d ms talked, %d ms played, played %lld ms "
-              "after talked, %d transmissions",
-              pm.correlation, m.correlation, pm.drift * 20, srcVoiced * 20, recVoiced * 20, pm.lag * 20 - talkedAt,
-              lis->count(QStringLiteral("talk_start"), named(QStringLiteral("Spk"))));
+        qInfo(
+            "correlation %.3f (one lag %.3f), drift %d ms, voiced %d ms talked, %d ms played, played %lld ms "
+            "after talked, %d transmissions",
+            pm.correlation, m.correlation, pm.drift * 20, srcVoiced * 20, recVoiced * 20,
+            pm.lag * 20 - talkedAt, lis->count(QStringLiteral("talk_start"), named(QStringLiteral("Spk"))));
         // Runs on a loaded two-core machine under the sanitizers gave 0.91-0.99 at one lag on
         // every level (voice activated too, when it closed); one stall-made pause midway brought
         // that down to 0.5-0.6, where the piecewise match finds the phrase again.
@@ -240,7 +255,8 @@ private slots:
     // other: the first three take the three slots, and the fourth takes the slot of the first,
     // whose tone stops there where the fourth one's begins.
     void fourthSpeakerEvictsOldest() {
-        const QStringList names{QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cy"), QStringLiteral("Dee")};
+        const QStringList names{QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cy"),
+                                QStringLiteral("Dee")};
         // Pitches of whole sample periods within a speech codec's pitch range, which the lowest
         // codec level keeps as they are (higher tones come out as a neighbouring harmonic).
         const std::vector<double> freqs{250, 320, 400, 500};
@@ -268,8 +284,11 @@ private slots:
         const auto heard = finishRecording(lis, {{1, names[3]}, {2, names[1]}, {3, names[2]}});
         QVERIFY(heard);
         std::vector<std::vector<int>> labels;
-        for (const Samples& slot : *heard) labels.push_back(toneWindows(slot, freqs));
-        const auto startedMs = [&](int i) { return speakers[i]->last("talk_started").value("time_ms").toInteger(); };
+        for (const Samples& slot : *heard)
+            labels.push_back(toneWindows(slot, freqs));
+        const auto startedMs = [&](int i) {
+            return speakers[i]->last("talk_started").value("time_ms").toInteger();
+        };
         const qint64 firstHeldMs = startedMs(3) - startedMs(0);
         for (int k = 0; k < 3; ++k)
             qInfo("slot %d: 100 ms windows of Ann %d, Bob %d, Cy %d, Dee %d, unclear %d", k + 1,
@@ -318,7 +337,8 @@ private slots:
         // and a steady tone (pitch gain 1, no pulses after its start) keeps that wrong level to
         // its end. Voice datagrams carry no sequence number to put them back in order.
         // tst_jitter covers the stand-in and the overtaken silence that caused most of it.
-        if (codec == 3 && !spoken) QSKIP("GSM tone over the jittery leg: onset blocks out of order, open fault");
+        if (codec == 3 && !spoken)
+            QSKIP("GSM tone over the jittery leg: onset blocks out of order, open fault");
         Child* server = startServer(codec);
         QTRY_VERIFY_WITH_TIMEOUT(server->lines.join(' ').contains("listening"), kWaitMs);
         Child* lis = startBot(QStringLiteral("Lis"), QStringLiteral("127.0.0.2"),
@@ -336,26 +356,32 @@ private slots:
         // its level (once a steady tone has begun, GSM sends little but "repeat the last pitch
         // period"), and the rest of it played near silent. The end marker passes after the
         // longest hold, so it still follows the voice.
-        SpeakerRelay relay(QHostAddress(QStringLiteral("127.0.0.4")), relayed.ServerUdpBase, plan.ServerUdpBase, 16,
-                           [&](int n) { return n < 0 ? 0 : n == 0 ? 90 : lose(rng) < 5 ? -1 : delay(rng); });
+        SpeakerRelay relay(QHostAddress(QStringLiteral("127.0.0.4")), relayed.ServerUdpBase,
+                           plan.ServerUdpBase, 16, [&](int n) {
+                               return n < 0 ? 0 : n == 0 ? 90 : lose(rng) < 5 ? -1 : delay(rng);
+                           });
         QVERIFY(relay.ok);
         const QString file = spoken ? phrase : tone(600, 3);
         QVERIFY(!file.isEmpty());
-        Child* spk = startBot(QStringLiteral("Spk"), QStringLiteral("127.0.0.4"),
-                              {QStringLiteral("--talk=") + file, QStringLiteral("--talk-after=0.3")}, relayed);
+        Child* spk =
+            startBot(QStringLiteral("Spk"), QStringLiteral("127.0.0.4"),
+                     {QStringLiteral("--talk=") + file, QStringLiteral("--talk-after=0.3")}, relayed);
         QTRY_VERIFY_WITH_TIMEOUT(spk->saw("talk_finished"), kWaitMs);
         const auto heard = finishRecording(lis, {{1, QStringLiteral("Spk")}});
         QVERIFY(heard);
         const QJsonObject rec = lis->last(QStringLiteral("playback"));
-        qInfo("%d voice datagrams, %d lost; the listener played %lld blocks, concealed %lld in %lld underruns "
-              "(at most %lld in a row), dropped %lld; %lld start(s), %lld ended without an end marker",
-              relay.voiceSeen, relay.dropped, rec.value("played").toInteger(), rec.value("concealed").toInteger(),
-              rec.value("underruns").toInteger(), rec.value("longest_gap").toInteger(), rec.value("dropped").toInteger(),
-              rec.value("starts").toInteger(), rec.value("timeouts").toInteger());
+        qInfo(
+            "%d voice datagrams, %d lost; the listener played %lld blocks, concealed %lld in %lld underruns "
+            "(at most %lld in a row), dropped %lld; %lld start(s), %lld ended without an end marker",
+            relay.voiceSeen, relay.dropped, rec.value("played").toInteger(),
+            rec.value("concealed").toInteger(), rec.value("underruns").toInteger(),
+            rec.value("longest_gap").toInteger(), rec.value("dropped").toInteger(),
+            rec.value("starts").toInteger(), rec.value("timeouts").toInteger());
         QVERIFY(rec.value("low_latency").toBool());
         QVERIFY(rec.value("played").toInteger() > 0);
         // No hole of the jitter buffer's making is longer than two blocks.
-        QVERIFY2(rec.value("longest_gap").toInteger() <= 2, qPrintable(QString::number(rec.value("longest_gap").toInteger())));
+        QVERIFY2(rec.value("longest_gap").toInteger() <= 2,
+                 qPrintable(QString::number(rec.value("longest_gap").toInteger())));
 
         const Samples src = envelope(*readMono8k(file));
         const Samples env = envelope((*heard)[0]);
@@ -395,9 +421,11 @@ private slots:
         }
         const int span = (last - first + 1) * 20;
         qInfo("tone heard for %d ms over %d ms, longest pause %d ms", loud * 20, span, longest * 20);
-        const int accountedMs = int(rec.value("concealed").toInteger() + rec.value("dropped").toInteger()) * 40;
+        const int accountedMs =
+            int(rec.value("concealed").toInteger() + rec.value("dropped").toInteger()) * 40;
         QVERIFY2(loud * 20 >= 3000 - accountedMs - 80, qPrintable(QString::number(loud * 20)));
-        QVERIFY2(longest * 20 <= 80 || span - longest * 20 >= 3000 - 80, qPrintable(QString::number(longest * 20)));
+        QVERIFY2(longest * 20 <= 80 || span - longest * 20 >= 3000 - 80,
+                 qPrintable(QString::number(longest * 20)));
     }
 
     // Every n-th voice datagram between one speaker and the server is lost: each client is told
@@ -415,13 +443,14 @@ private slots:
         relayed.ServerUdpBase = plan.ServerUdpBase + 20;
         // Every 7th voice datagram is lost; markers always pass, so the server's count of what
         // was lost is exact.
-        SpeakerRelay relay(QHostAddress(QStringLiteral("127.0.0.4")), relayed.ServerUdpBase, plan.ServerUdpBase, 16,
-                           [](int n) { return n > 0 && n % 7 == 0 ? -1 : 0; });
+        SpeakerRelay relay(QHostAddress(QStringLiteral("127.0.0.4")), relayed.ServerUdpBase,
+                           plan.ServerUdpBase, 16, [](int n) { return n > 0 && n % 7 == 0 ? -1 : 0; });
         QVERIFY(relay.ok);
         const QString file = tone(600, 3);
         QVERIFY(!file.isEmpty());
-        Child* spk = startBot(QStringLiteral("Spk"), QStringLiteral("127.0.0.4"),
-                              {QStringLiteral("--talk=") + file, QStringLiteral("--talk-after=0.3")}, relayed);
+        Child* spk =
+            startBot(QStringLiteral("Spk"), QStringLiteral("127.0.0.4"),
+                     {QStringLiteral("--talk=") + file, QStringLiteral("--talk-after=0.3")}, relayed);
         QTRY_VERIFY_WITH_TIMEOUT(spk->saw("talk_finished"), kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(relay.endCounts.size(), 1, kWaitMs);
         // The end marker counts what the speaker sent, all of which reached the relay.
