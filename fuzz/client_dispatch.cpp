@@ -20,9 +20,9 @@ void checkView(const ClientFixture& f) {
     // Every entry in the list has its caption. (The recording view also keeps captions that a
     // refresh asks for after the entry went; the real list ignores those.)
     for (int32_t u = 1; u <= f.role.TcUser.count(); ++u)
-        if (f.role.TcUser.at(u)->Node) FUZZ_CHECK(f.view.userCaptions.contains(u));
+        if (f.view.HasUserEntry(u)) FUZZ_CHECK(f.view.userCaptions.contains(u));
     for (int32_t c = 1; c <= f.role.TcChannel.count(); ++c)
-        if (f.role.TcChannel.at(c)->Node) FUZZ_CHECK(f.view.channelCaptions.contains(c));
+        if (f.view.HasChannelEntry(c)) FUZZ_CHECK(f.view.channelCaptions.contains(c));
 }
 
 } // namespace

@@ -305,22 +305,22 @@ void DesktopApp::RequestClose() {
 
 // --- IMainActions -----------------------------------------------------------------------
 
-TcUserTable& DesktopApp::clientUsers() {
-    static TcUserTable none;
+const TcUserTable& DesktopApp::clientUsers() const {
+    static const TcUserTable none;
     return client_ ? client_->TcUser : none;
 }
 
-TcChannelTable& DesktopApp::clientChannels() {
-    static TcChannelTable none;
+const TcChannelTable& DesktopApp::clientChannels() const {
+    static const TcChannelTable none;
     return client_ ? client_->TcChannel : none;
 }
 
-void* DesktopApp::serverNode() const {
-    return client_ ? client_->ServerNode : nullptr;
+int32_t DesktopApp::serverNode() const {
+    return client_ ? client_->ServerNode : 0;
 }
 
 void DesktopApp::clearServerNode() {
-    if (client_) client_->ServerNode = nullptr;
+    if (client_) client_->ServerNode = 0;
 }
 
 bool DesktopApp::clientConnected() const {

@@ -72,9 +72,9 @@ public:
     const ProgramVersion& version() const { return version_; }
 
     // IMainActions
-    TcUserTable& clientUsers() override;
-    TcChannelTable& clientChannels() override;
-    void* serverNode() const override;
+    const TcUserTable& clientUsers() const override;
+    const TcChannelTable& clientChannels() const override;
+    int32_t serverNode() const override;
     void clearServerNode() override;
     bool clientConnected() const override;
     int32_t currentChannel() const override;

@@ -12,16 +12,8 @@
 namespace korvel {
 
 namespace {
-// The entry the bot "selected": any stable non-null reference marks it as a server entry.
-void* entryNode(Bot* bot) {
-    return bot;
-}
-void* userNode(int32_t) {
-    return reinterpret_cast<void*>(uintptr_t(2));
-}
-void* channelNode(int32_t) {
-    return reinterpret_cast<void*>(uintptr_t(3));
-}
+// The entry the bot "selected": any id but 0 marks it as a server entry.
+constexpr int32_t kEntryId = 1;
 const QString kAdminHint = QStringLiteral("Specify the administrative password to access this feature.");
 const QStringList kSlotFiles = {QStringLiteral("slot1"), QStringLiteral("slot2"), QStringLiteral("slot3")};
 
@@ -319,7 +311,7 @@ void Bot::tryJoinChannel() {
     const QString wanted = upperAscii(settings_.channel);
     for (int32_t c = 1; c <= role_.TcChannel.count(); ++c) {
         const auto* rec = role_.TcChannel.at(c);
-        if (rec->Node && upperAscii(rec->Name) == wanted) {
+        if (channelEntries_.contains(c) && upperAscii(rec->Name) == wanted) {
             joined_ = true;
             joinedChannel_ = c;
             role_.JoinChannel(c);
@@ -332,11 +324,12 @@ void Bot::trySay() {
     if (!welcomed_ || leaving_ || finished_) return;
     // With --channel, "joined" is being in that channel.
     if (!settings_.channel.isEmpty() && (!joined_ || role_.CurrentChannel != joinedChannel_)) return;
-    auto sendKnown = [this](QList<BotSettings::Say>& pending, const auto& table, auto send) {
+    auto sendKnown = [this](QList<BotSettings::Say>& pending, const auto& table, const QSet<int32_t>& live,
+                            auto send) {
         for (auto it = pending.begin(); it != pending.end();) {
             int32_t found = 0;
             for (int32_t i = 1; i <= table.count() && !found; ++i)
-                if (table.at(i)->Node && NameKey(table.at(i)->Name) == NameKey(it->to)) found = i;
+                if (live.contains(i) && NameKey(table.at(i)->Name) == NameKey(it->to)) found = i;
             if (!found) {
                 ++it;
                 continue;
@@ -346,9 +339,9 @@ void Bot::trySay() {
             it = pending.erase(it);
         }
     };
-    sendKnown(settings_.sayToPlayers, role_.TcUser,
+    sendKnown(settings_.sayToPlayers, role_.TcUser, userEntries_,
               [this](int32_t u, const QString& t) { role_.SendSay(u, t); });
-    sendKnown(settings_.sayToChannels, role_.TcChannel,
+    sendKnown(settings_.sayToChannels, role_.TcChannel, channelEntries_,
               [this](int32_t c, const QString& t) { role_.SendSayToChannel(c, t); });
 }
 
@@ -362,27 +355,30 @@ void Bot::actOnUser(int32_t user) {
 
 // A phrase waiting for this channel or user can go now that its entry is live.
 void Bot::AddChannelEntry(int32_t channel) {
-    if (auto* rec = role_.TcChannel.at(channel)) rec->Node = channelNode(channel);
+    if (role_.TcChannel.at(channel)) channelEntries_.insert(channel);
     trySay();
 }
 void Bot::RemoveChannelEntry(int32_t channel) {
-    if (auto* rec = role_.TcChannel.at(channel)) rec->Node = nullptr;
+    channelEntries_.remove(channel);
 }
 void Bot::AddUserEntry(int32_t user) {
-    if (auto* rec = role_.TcUser.at(user)) rec->Node = userNode(user);
+    if (role_.TcUser.at(user)) userEntries_.insert(user);
     trySay();
 }
 void Bot::RemoveUserEntry(int32_t user) {
-    if (auto* rec = role_.TcUser.at(user)) rec->Node = nullptr;
+    userEntries_.remove(user);
 }
-void Bot::ClearLiveEntries() {}
+void Bot::ClearLiveEntries() {
+    userEntries_.clear();
+    channelEntries_.clear();
+}
 
 void Bot::ShowStatus(const QString& text) {
     emitEvent(QStringLiteral("status"), {{"text", text}});
 }
 
 std::optional<ServerEntry> Bot::FirstSelectedServerEntry() {
-    return ServerEntry{entryNode(this), settings_.server, settings_.password};
+    return ServerEntry{kEntryId, settings_.server, settings_.password};
 }
 
 void Bot::SetSelectedServerPassword(const QString& password) {

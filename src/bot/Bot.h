@@ -14,6 +14,7 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 #include <functional>
 
@@ -68,7 +69,9 @@ private:
     void releaseTalkKey();
     void finishRecording();
 
-    // IClientView
+    // IClientView: the bot has no list; it only keeps which users and channels are live.
+    bool HasUserEntry(int32_t user) const override { return userEntries_.contains(user); }
+    bool HasChannelEntry(int32_t channel) const override { return channelEntries_.contains(channel); }
     void AddChannelEntry(int32_t channel) override;
     void RemoveChannelEntry(int32_t channel) override;
     void AddUserEntry(int32_t user) override;
@@ -116,6 +119,8 @@ private:
     int32_t sentSoFar_ = 0;      // voice datagrams of the open transmission
     QTimer stayTimer_;
     QTimer leaveBound_;
+    QSet<int32_t> userEntries_;
+    QSet<int32_t> channelEntries_;
     bool welcomed_ = false;
     bool joined_ = false;
     int32_t joinedChannel_ = 0; // the --channel asked for

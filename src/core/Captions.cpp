@@ -8,30 +8,31 @@ QString CountSuffix(int32_t count) {
     return QStringLiteral(" (%1 Users)").arg(count);
 }
 
-int32_t PresentUserCount(const TcUserTable& users) {
+int32_t PresentUserCount(const TcUserTable& users, const UserListed& listed) {
     int32_t n = 0;
     for (int32_t u = 1; u <= users.count(); ++u)
-        if (users.at(u)->Node) ++n;
+        if (listed(u)) ++n;
     return n;
 }
 
-int32_t ChannelUserCount(const TcUserTable& users, int32_t channel) {
+int32_t ChannelUserCount(const TcUserTable& users, const UserListed& listed, int32_t channel) {
     int32_t n = 0;
     for (int32_t u = 1; u <= users.count(); ++u) {
         const TcUser* rec = users.at(u);
-        if (rec->Node && rec->Channel == channel) ++n;
+        if (rec->Channel == channel && listed(u)) ++n;
     }
     return n;
 }
 
-QString ServerCaption(const QString& address, const TcUserTable& users) {
-    return address + CountSuffix(PresentUserCount(users));
+QString ServerCaption(const QString& address, const TcUserTable& users, const UserListed& listed) {
+    return address + CountSuffix(PresentUserCount(users, listed));
 }
 
-QString ChannelCaption(const TcChannelTable& channels, const TcUserTable& users, int32_t channel) {
+QString ChannelCaption(const TcChannelTable& channels, const TcUserTable& users, const UserListed& listed,
+                       int32_t channel) {
     const TcChannel* rec = channels.at(channel);
     if (!rec) return QString();
-    return rec->Name + CountSuffix(ChannelUserCount(users, channel));
+    return rec->Name + CountSuffix(ChannelUserCount(users, listed, channel));
 }
 
 QString UserCaption(const TcUser& user, bool showPacketLoss, bool showVersion) {

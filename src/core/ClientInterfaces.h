@@ -10,16 +10,20 @@ namespace korvel {
 
 // A saved server the user can join: an entry of the main window's list.
 struct ServerEntry {
-    void* node = nullptr; // the list entry, opaque to the core; becomes ServerNode
+    int32_t node = 0; // the id the list gave the entry, 0 for none; becomes ServerNode
     QString address;
     QString password;
 };
 
 // The list operations and the few controls the client role drives. Each list operation does
-// nothing when there is no server entry (loopback mode) or the entry does not exist.
+// nothing when there is no server entry (loopback mode) or the entry does not exist. The list
+// keeps its own entries by index; the tables hold no reference to them.
 class IClientView {
 public:
     virtual ~IClientView() = default;
+    // Whether the user or channel of that index has an entry now (a user is present).
+    virtual bool HasUserEntry(int32_t user) const = 0;
+    virtual bool HasChannelEntry(int32_t channel) const = 0;
     virtual void AddChannelEntry(int32_t channel) = 0;
     virtual void RemoveChannelEntry(int32_t channel) = 0;
     virtual void AddUserEntry(int32_t user) = 0;

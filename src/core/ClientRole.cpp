@@ -149,11 +149,6 @@ void ClientRole::onDisconnected() {
     }
     view_.SetLoopbackChecked(false);
     view_.ClearLiveEntries();
-    // The view deleted the entries; no record may keep pointing at one.
-    for (int32_t u = 1; u <= TcUser.count(); ++u)
-        TcUser.at(u)->Node = nullptr;
-    for (int32_t c = 1; c <= TcChannel.count(); ++c)
-        TcChannel.at(c)->Node = nullptr;
     if (ServerNode) TcUser.clear();
     audio_.StopAudio();
     emit linkDropped();
@@ -272,7 +267,7 @@ void ClientRole::HandleUserInfo(const UserInfo& m) {
     auto* rec = TcUser.grow(m.user);
     if (!rec) return;
     // A user announced twice must not leave its first entry behind.
-    if (rec->Node) view_.RemoveUserEntry(m.user);
+    if (view_.HasUserEntry(m.user)) view_.RemoveUserEntry(m.user);
     rec->Name = m.name;
     rec->Channel = m.channel;
     rec->Muted = m.muted;
@@ -289,9 +284,8 @@ void ClientRole::HandleUserInfo(const UserInfo& m) {
 void ClientRole::HandleUserRemoved(int32_t user) {
     auto* rec = TcUser.at(user);
     if (!rec) return;
-    const bool hadEntry = rec->Node != nullptr;
+    const bool hadEntry = view_.HasUserEntry(user);
     if (hadEntry) view_.RemoveUserEntry(user);
-    rec->Node = nullptr;
     emit userRemoved(user);
     // No sound for a user that was never shown (loopback mode, or an unknown index).
     if (hadEntry && options_.CSound) sounds_.PlayDisconnectSound();
@@ -324,7 +318,7 @@ void ClientRole::HandlePacketLoss(const PacketLoss& m) {
 void ClientRole::HandleAddChannel(const ChannelAdded& m) {
     auto* rec = TcChannel.grow(m.channel);
     if (!rec) return;
-    if (rec->Node) view_.RemoveChannelEntry(m.channel);
+    if (view_.HasChannelEntry(m.channel)) view_.RemoveChannelEntry(m.channel);
     rec->Name = m.name;
     view_.AddChannelEntry(m.channel);
     emit channelAdded(m.channel);
@@ -342,10 +336,8 @@ void ClientRole::HandleUserMoved(const UserChannel& m) {
 }
 
 void ClientRole::HandleRemoveChannel(int32_t channel) {
-    auto* rec = TcChannel.at(channel);
-    if (!rec) return;
+    if (!TcChannel.at(channel)) return;
     view_.RemoveChannelEntry(channel);
-    rec->Node = nullptr;
     emit channelRemoved(channel);
 }
 
@@ -454,7 +446,7 @@ void ClientRole::SetLoopbackMode(bool on) {
     ServerAddress = QStringLiteral("127.0.0.1");
     ServerPassword = options_.EPassword;
     if (localServer_.start && !(localServer_.running && localServer_.running())) localServer_.start();
-    ServerNode = nullptr;
+    ServerNode = 0;
     resetConnectionState();
     loopback_ = true;
     if (localServer_.setLoopback) localServer_.setLoopback(true);

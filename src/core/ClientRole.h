@@ -108,7 +108,8 @@ public:
     TcChannelTable TcChannel;
     QString ServerAddress;
     QString ServerPassword;
-    void* ServerNode = nullptr;
+    // The server entry the link belongs to, by the id the list gave it; 0 in loopback mode.
+    int32_t ServerNode = 0;
     int32_t OwnIndex = 0;
     int32_t CurrentChannel = 0;
     bool SelfMuted = false;

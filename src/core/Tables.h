@@ -125,11 +125,11 @@ struct TsChannel {
     QString Name;
 };
 
-// The client's view of a user; Node is the tree entry, opaque to the core.
+// The client's view of a user. Whether the user has an entry in the list is the list's to
+// know (IClientView::HasUserEntry); the record holds what the server announced.
 struct TcUser {
     int32_t Channel = 0;
     QString Name;
-    void* Node = nullptr;
     bool Muted = false;
     int32_t VersionMajor = 0;
     int32_t VersionMinor = 0;
@@ -138,7 +138,6 @@ struct TcUser {
 
 struct TcChannel {
     QString Name;
-    void* Node = nullptr;
 };
 
 using TsUserTable = Table<TsUser>;

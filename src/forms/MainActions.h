@@ -17,9 +17,10 @@ public:
     virtual ~IMainActions() = default;
 
     // Client state.
-    virtual TcUserTable& clientUsers() = 0;
-    virtual TcChannelTable& clientChannels() = 0;
-    virtual void* serverNode() const = 0;
+    virtual const TcUserTable& clientUsers() const = 0;
+    virtual const TcChannelTable& clientChannels() const = 0;
+    // The id of the server entry the client's link belongs to; 0 for none.
+    virtual int32_t serverNode() const = 0;
     virtual void clearServerNode() = 0;
     virtual bool clientConnected() const = 0;
     virtual int32_t currentChannel() const = 0;

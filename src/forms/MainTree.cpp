@@ -10,23 +10,25 @@
 
 namespace korvel {
 
-namespace {
-void* nodeOf(QTreeWidgetItem* item) {
-    return static_cast<void*>(item);
-}
-QTreeWidgetItem* itemOf(void* node) {
-    return static_cast<QTreeWidgetItem*>(node);
-}
-} // namespace
-
-QTreeWidgetItem* TFMain::serverItem() const {
-    return itemOf(actions_.serverNode());
+TreeEntry* TFMain::serverNode() const {
+    const int32_t id = actions_.serverNode();
+    if (id == 0) return nullptr;
+    for (TreeEntry* e : serverEntries())
+        if (e->node.server == id) return e;
+    return nullptr;
 }
 
 QTreeWidgetItem* TFMain::channelItem(int32_t channel) const {
-    if (channel == 0) return serverItem();
-    const TcChannel* c = actions_.clientChannels().at(channel);
-    return c ? itemOf(c->Node) : nullptr;
+    if (channel == 0) return serverNode();
+    return channelNodes_.value(channel);
+}
+
+bool TFMain::HasUserEntry(int32_t user) const {
+    return userNodes_.contains(user);
+}
+
+bool TFMain::HasChannelEntry(int32_t channel) const {
+    return channelNodes_.contains(channel);
 }
 
 QList<TreeEntry*> TFMain::serverEntries() const {
@@ -41,6 +43,7 @@ TreeEntry* TFMain::appendServerEntry(const QString& caption, const QString& addr
                                      const QString& password) {
     auto* e = new TreeEntry();
     e->node.kind = TTreeItemNode::kServer;
+    e->node.server = ++lastServerId_;
     e->node.address = address;
     e->node.password = password;
     e->setText(0, caption);
@@ -70,7 +73,7 @@ bool TFMain::alive(QTreeWidgetItem* item) const {
 void TFMain::deleteEntry(QTreeWidgetItem* item) {
     if (!item) return;
     // A server may remove a channel that still holds users; their entries go with it, and so
-    // must every reference the tables keep to them.
+    // must every reference the window keeps to them.
     QList<QTreeWidgetItem*> stack{item};
     while (!stack.isEmpty()) {
         QTreeWidgetItem* it = stack.takeLast();
@@ -79,11 +82,9 @@ void TFMain::deleteEntry(QTreeWidgetItem* item) {
         TreeEntry* e = TreeEntry::of(it);
         if (!e) continue;
         if (e->kind() == TTreeItemNode::kUser) {
-            if (TcUser* u = actions_.clientUsers().at(e->node.user); u && u->Node == nodeOf(it))
-                u->Node = nullptr;
+            if (userNodes_.value(e->node.user) == it) userNodes_.remove(e->node.user);
         } else if (e->kind() == TTreeItemNode::kChannel) {
-            if (TcChannel* c = actions_.clientChannels().at(e->node.channel); c && c->Node == nodeOf(it))
-                c->Node = nullptr;
+            if (channelNodes_.value(e->node.channel) == it) channelNodes_.remove(e->node.channel);
         }
     }
     delete item;
@@ -104,56 +105,58 @@ void TFMain::expandBranch(QTreeWidgetItem* item) {
 // --- Captions ---------------------------------------------------------------------------
 
 void TFMain::serverCaption() {
-    TreeEntry* server = TreeEntry::of(serverItem());
+    TreeEntry* server = serverNode();
     if (!server) return;
-    server->setText(0, ServerCaption(server->node.address, actions_.clientUsers()));
+    server->setText(0, ServerCaption(server->node.address, actions_.clientUsers(),
+                                     [this](int32_t u) { return HasUserEntry(u); }));
 }
 
 void TFMain::channelCaption(int32_t channel) {
     if (channel <= 0) return;
-    const TcChannel* c = actions_.clientChannels().at(channel);
-    if (!c || !c->Node) return;
-    itemOf(c->Node)->setText(0, ChannelCaption(actions_.clientChannels(), actions_.clientUsers(), channel));
+    QTreeWidgetItem* item = channelNodes_.value(channel);
+    if (!item || !actions_.clientChannels().at(channel)) return;
+    item->setText(0, ChannelCaption(
+                         actions_.clientChannels(), actions_.clientUsers(),
+                         [this](int32_t u) { return HasUserEntry(u); }, channel));
 }
 
 void TFMain::userCaption(int32_t user) {
     const TcUser* u = actions_.clientUsers().at(user);
-    if (!u || !u->Node) return;
+    QTreeWidgetItem* item = userNodes_.value(user);
+    if (!u || !item) return;
     const Options& o = actions_.options();
-    itemOf(u->Node)->setText(0, UserCaption(*u, o.CShowPacketLoss, o.CShowVersion));
+    item->setText(0, UserCaption(*u, o.CShowPacketLoss, o.CShowVersion));
 }
 
 // --- List operations --------------------------------------------------------------------
 
 void TFMain::AddChannelEntry(int32_t channel) {
-    QTreeWidgetItem* server = serverItem();
-    TcChannel* c = actions_.clientChannels().at(channel);
-    if (!server || !c) return;
-    if (!c->Node) {
+    QTreeWidgetItem* server = serverNode();
+    if (!server || !actions_.clientChannels().at(channel)) return;
+    if (!channelNodes_.contains(channel)) {
         auto* e = new TreeEntry();
         e->node.kind = TTreeItemNode::kChannel;
         e->node.channel = channel;
         e->setIcon(0, ImageList::icon(ImageList::kChannel));
         server->insertChild(0, e);
-        c->Node = nodeOf(e);
+        channelNodes_.insert(channel, e);
     }
     channelCaption(channel);
 }
 
 void TFMain::RemoveChannelEntry(int32_t channel) {
-    TcChannel* c = actions_.clientChannels().at(channel);
-    if (!serverItem() || !c || !c->Node) return;
-    deleteEntry(itemOf(c->Node));
-    c->Node = nullptr;
+    QTreeWidgetItem* item = channelNodes_.value(channel);
+    if (!serverNode() || !actions_.clientChannels().at(channel) || !item) return;
+    deleteEntry(item);
     // Users whose entries went with the channel no longer count.
     serverCaption();
 }
 
 void TFMain::AddUserEntry(int32_t user) {
-    QTreeWidgetItem* server = serverItem();
-    TcUser* u = actions_.clientUsers().at(user);
+    QTreeWidgetItem* server = serverNode();
+    const TcUser* u = actions_.clientUsers().at(user);
     if (!server || !u) return;
-    if (u->Node) deleteEntry(itemOf(u->Node));
+    if (QTreeWidgetItem* old = userNodes_.value(user)) deleteEntry(old);
     // A user in a channel the list does not show is kept under the server, where it is seen.
     QTreeWidgetItem* parent = channelItem(u->Channel);
     if (!parent) parent = server;
@@ -162,7 +165,7 @@ void TFMain::AddUserEntry(int32_t user) {
     e->node.user = user;
     e->setIcon(0, ImageList::icon(ImageList::kUser));
     parent->addChild(e);
-    u->Node = nodeOf(e);
+    userNodes_.insert(user, e);
     expandBranch(parent);
     serverCaption();
     channelCaption(u->Channel);
@@ -170,19 +173,18 @@ void TFMain::AddUserEntry(int32_t user) {
 }
 
 void TFMain::RemoveUserEntry(int32_t user) {
-    TcUser* u = actions_.clientUsers().at(user);
-    if (!serverItem() || !u || !u->Node) return;
-    deleteEntry(itemOf(u->Node));
-    u->Node = nullptr;
+    const TcUser* u = actions_.clientUsers().at(user);
+    QTreeWidgetItem* item = userNodes_.value(user);
+    if (!serverNode() || !u || !item) return;
+    deleteEntry(item);
     serverCaption();
     channelCaption(u->Channel);
 }
 
 void TFMain::MoveUserEntry(int32_t user, int32_t /*oldChannel*/, int32_t newChannel) {
-    TcUser* u = actions_.clientUsers().at(user);
-    QTreeWidgetItem* server = serverItem();
-    if (!server || !u || !u->Node) return;
-    QTreeWidgetItem* item = itemOf(u->Node);
+    QTreeWidgetItem* server = serverNode();
+    QTreeWidgetItem* item = userNodes_.value(user);
+    if (!server || !actions_.clientUsers().at(user) || !item) return;
     QTreeWidgetItem* parent = channelItem(newChannel);
     if (!parent) parent = server;
     if (QTreeWidgetItem* from = item->parent()) from->takeChild(from->indexOfChild(item));
@@ -191,41 +193,37 @@ void TFMain::MoveUserEntry(int32_t user, int32_t /*oldChannel*/, int32_t newChan
 }
 
 void TFMain::MovedUserCaptions(int32_t oldChannel, int32_t newChannel) {
-    if (!serverItem()) return;
+    if (!serverNode()) return;
     channelCaption(oldChannel);
     channelCaption(newChannel);
 }
 
 void TFMain::SetTalking(int32_t user, bool on) {
-    const TcUser* u = actions_.clientUsers().at(user);
-    if (!serverItem() || !u || !u->Node) return;
-    itemOf(u->Node)->setIcon(0, ImageList::icon(on ? ImageList::kUserTalking : ImageList::kUser));
+    QTreeWidgetItem* item = userNodes_.value(user);
+    if (!serverNode() || !actions_.clientUsers().at(user) || !item) return;
+    item->setIcon(0, ImageList::icon(on ? ImageList::kUserTalking : ImageList::kUser));
 }
 
 void TFMain::RefreshUserCaption(int32_t user) {
-    if (!serverItem()) return;
+    if (!serverNode()) return;
     userCaption(user);
 }
 
 void TFMain::ClearLiveEntries() {
-    if (TreeEntry* server = TreeEntry::of(serverItem())) {
+    if (TreeEntry* server = serverNode()) {
         for (int i = server->childCount() - 1; i >= 0; --i)
             deleteEntry(server->child(i));
         server->setText(0, server->node.address);
     }
-    TcUserTable& users = actions_.clientUsers();
-    for (int32_t u = 1; u <= users.count(); ++u)
-        users.at(u)->Node = nullptr;
-    TcChannelTable& channels = actions_.clientChannels();
-    for (int32_t c = 1; c <= channels.count(); ++c)
-        channels.at(c)->Node = nullptr;
+    userNodes_.clear();
+    channelNodes_.clear();
 }
 
 std::optional<ServerEntry> TFMain::FirstSelectedServerEntry() {
     const QList<QTreeWidgetItem*> selected = selectedEntries();
     TreeEntry* e = selected.isEmpty() ? nullptr : TreeEntry::of(selected.first());
     if (!e || e->kind() != TTreeItemNode::kServer) return std::nullopt;
-    return ServerEntry{nodeOf(e), e->node.address, e->node.password};
+    return ServerEntry{e->node.server, e->node.address, e->node.password};
 }
 
 void TFMain::SetSelectedServerPassword(const QString& password) {

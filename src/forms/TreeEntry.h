@@ -14,6 +14,7 @@ struct TTreeItemNode {
     static constexpr int32_t kChannel = 3;
 
     int32_t kind = 0;
+    int32_t server = 0;  // server entries: the id the list gave it, never 0 (ServerNode names it)
     QString address;     // server entries
     QString password;    // server entries
     int32_t user = 0;    // user entries: index into TcUser
@@ -28,7 +29,6 @@ public:
     static TreeEntry* of(QTreeWidgetItem* item) {
         return item && item->type() == kType ? static_cast<TreeEntry*>(item) : nullptr;
     }
-    static TreeEntry* of(void* node) { return of(static_cast<QTreeWidgetItem*>(node)); }
 
     int32_t kind() const { return node.kind; }
 

@@ -67,11 +67,6 @@ TFMain::TFMain(IMainActions& actions, IMainStore& store, QWidget* parent)
 
 TFMain::~TFMain() {
     saveOnce();
-    // The entries go with the list; the tables must not keep pointers to them.
-    for (int32_t u = 1; u <= actions_.clientUsers().count(); ++u)
-        actions_.clientUsers().at(u)->Node = nullptr;
-    for (int32_t c = 1; c <= actions_.clientChannels().count(); ++c)
-        actions_.clientChannels().at(c)->Node = nullptr;
 }
 
 void TFMain::buildMenus() {
@@ -258,7 +253,7 @@ void TFMain::restoreSettings() {
 void TFMain::saveSettings() {
     MainValues values;
     for (TreeEntry* e : serverEntries())
-        values.TItems.append(ServerEntry{nullptr, e->node.address, e->node.password});
+        values.TItems.append(ServerEntry{0, e->node.address, e->node.password});
     values.gVoxMin = voxRange_->gVoxMin;
     values.gVoxMax = voxRange_->gVoxMax;
     store_.save(values);
@@ -388,7 +383,7 @@ void TFMain::cmdDelete() {
         TreeEntry* entry = TreeEntry::of(selected[i]);
         if (!entry) continue;
         if (entry->kind() == TTreeItemNode::kServer) {
-            const bool inUse = selected[i] == serverItem();
+            const bool inUse = selected[i] == serverNode();
             if (inUse && actions_.clientConnected()) continue;
             if (inUse) actions_.clearServerNode();
             deleteEntry(selected[i]);

@@ -10,6 +10,7 @@
 #include "audio/VoxRange.h"
 #include "core/ClientInterfaces.h"
 
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <memory>
@@ -35,6 +36,8 @@ public:
     ~TFMain() override;
 
     // IClientView: the list operations.
+    bool HasUserEntry(int32_t user) const override;
+    bool HasChannelEntry(int32_t channel) const override;
     void AddChannelEntry(int32_t channel) override;
     void RemoveChannelEntry(int32_t channel) override;
     void AddUserEntry(int32_t user) override;
@@ -105,6 +108,8 @@ public:
 
     // Every server entry of the list, in order.
     QList<TreeEntry*> serverEntries() const;
+    // The server entry the client's link belongs to (ServerNode), if the list still holds it.
+    TreeEntry* serverNode() const;
     TreeEntry* appendServerEntry(const QString& caption, const QString& address, const QString& password);
 
 signals:
@@ -125,7 +130,6 @@ private:
     void restoreSettings();
     void saveOnce();
 
-    QTreeWidgetItem* serverItem() const;
     QTreeWidgetItem* channelItem(int32_t channel) const;
     QList<QTreeWidgetItem*> selectedEntries() const;
     // User indexes of the selected user entries, last selected first.
@@ -160,6 +164,11 @@ private:
     QAction* BDisconnect = nullptr;
     QAction* BAddChannel = nullptr;
     QMenu* PMItems = nullptr;
+
+    // The Node of each user and channel with an entry, by index; the tables hold none.
+    QHash<int32_t, QTreeWidgetItem*> userNodes_;
+    QHash<int32_t, QTreeWidgetItem*> channelNodes_;
+    int32_t lastServerId_ = 0;
 
     QSystemTrayIcon* tray_ = nullptr;
     bool savedSinceShown_ = false;

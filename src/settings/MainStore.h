@@ -12,7 +12,7 @@
 namespace korvel {
 
 struct MainValues {
-    QList<ServerEntry> TItems; // in list order; nodes are null
+    QList<ServerEntry> TItems; // in list order; nodes are 0
     int32_t gVoxMin = kVoxMinSentinel;
     int32_t gVoxMax = kVoxMaxSentinel;
 };

@@ -24,7 +24,7 @@ QStringList decodeCommaText(const QString& text);
 
 QString encodeServerList(const QList<ServerEntry>& entries);
 // Lines blank after trimming are skipped; a line is split at its first character 255, and a
-// line without one is all password with an empty address. The node of each entry stays null.
+// line without one is all password with an empty address. The node of each entry stays 0.
 QList<ServerEntry> decodeServerList(const QString& text);
 
 } // namespace korvel

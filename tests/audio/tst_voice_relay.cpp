@@ -49,7 +49,7 @@ struct Peer {
         audio.session = session.get();
         view.role = role.get();
         view.options = &options;
-        view.selected = ServerEntry{RecordingView::nodeFor(1, 0), QStringLiteral("127.0.0.1"), QString()};
+        view.selected = ServerEntry{RecordingView::kEntryId, QStringLiteral("127.0.0.1"), QString()};
     }
     // Blocks come at the capture's pace (the server's datagram ports keep small buffers, as a
     // burst no real capture makes would overflow them).

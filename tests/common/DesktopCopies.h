@@ -53,8 +53,7 @@ inline bool joinLoopback(DesktopCopy* c, const QString& from) {
 
 // The list entry of `name` in c's tree.
 inline QTreeWidgetItem* entryOf(DesktopCopy* c, const QString& name) {
-    auto* server = static_cast<QTreeWidgetItem*>(c->app->client()->ServerNode);
-    return findByCaptionPrefix(server, name);
+    return findByCaptionPrefix(c->w()->serverNode(), name);
 }
 
 // `listener` shows `name` with the talking image.

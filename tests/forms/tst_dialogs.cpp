@@ -31,9 +31,9 @@ struct NoActions : IMainActions {
     TcUserTable users;
     TcChannelTable channels;
     Options opts;
-    TcUserTable& clientUsers() override { return users; }
-    TcChannelTable& clientChannels() override { return channels; }
-    void* serverNode() const override { return nullptr; }
+    const TcUserTable& clientUsers() const override { return users; }
+    const TcChannelTable& clientChannels() const override { return channels; }
+    int32_t serverNode() const override { return 0; }
     void clearServerNode() override {}
     bool clientConnected() const override { return false; }
     int32_t currentChannel() const override { return 0; }

@@ -37,7 +37,7 @@ class TestMainWindow : public QObject {
             if (e->node.address == address) return e;
         return nullptr;
     }
-    QTreeWidgetItem* live() { return static_cast<QTreeWidgetItem*>(app_->client()->ServerNode); }
+    QTreeWidgetItem* live() { return w_->serverNode(); }
 
     ServerTestClient* other(const QString& address, const QString& name) {
         others_.push_back(std::make_unique<ServerTestClient>(address, plan_));
@@ -191,7 +191,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(c->CurrentChannel, 0, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(red->text(0), QStringLiteral("Red"), 5000);
         QVERIFY(c->IsConnected());
-        QCOMPARE(c->ServerNode, static_cast<void*>(server));
+        QCOMPARE(live(), server);
         delete otherEntry;
     }
 

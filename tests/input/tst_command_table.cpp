@@ -87,7 +87,7 @@ struct Commander {
         audio.session = &session;
         view.role = &role;
         view.options = &options;
-        view.selected = ServerEntry{RecordingView::nodeFor(1, 0), QStringLiteral("127.0.0.1"), QString()};
+        view.selected = ServerEntry{RecordingView::kEntryId, QStringLiteral("127.0.0.1"), QString()};
     }
     void addRow(uint8_t key, const QString& action, const QString& value) {
         CommandRow& r = table.AddRow();

@@ -505,8 +505,7 @@ void TestSpeech::announcesJoinsOverTheControlLink() {
     view.role = &ann;
     view.options = &rig.options;
     ann.SetBindAddress(QHostAddress(QStringLiteral("127.0.0.2")));
-    view.selected =
-        ServerEntry{reinterpret_cast<void*>(uintptr_t(0xbeef)), QStringLiteral("127.0.0.1"), QString()};
+    view.selected = ServerEntry{test::RecordingView::kEntryId, QStringLiteral("127.0.0.1"), QString()};
 
     // Joining, the own name is announced.
     QSignalSpy idle(&player, &SpeechPlayer::idle);
@@ -535,7 +534,7 @@ void TestSpeech::announcesJoinsOverTheControlLink() {
     bob.SetBindAddress(QHostAddress(QStringLiteral("127.0.0.3")));
     bobView.selected = view.selected;
     bob.Connect();
-    QTRY_VERIFY_WITH_TIMEOUT(ann.TcUser.at(2) && ann.TcUser.at(2)->Node, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(ann.TcUser.at(2) && view.HasUserEntry(2), kWaitMs);
     QCOMPARE(ann.TcUser.at(2)->Name, QStringLiteral("Bob"));
     QCOMPARE(spoken.size(), 1);
     QVERIFY(!player.playing());

@@ -128,7 +128,7 @@ private slots:
         for (qsizetype i = 0; i < entries.size(); ++i) {
             QCOMPARE(entries[i].address, addresses[i]);
             QCOMPARE(entries[i].password, passwords[i]);
-            QCOMPARE(entries[i].node, nullptr);
+            QCOMPARE(entries[i].node, 0);
         }
     }
 
@@ -139,8 +139,8 @@ private slots:
 
     void mainValuesRoundTrip() {
         MainValues v;
-        v.TItems = {{nullptr, QStringLiteral("game.example:40000"), QStringLiteral("a b,\"c\"")},
-                    {nullptr, QString(), QStringLiteral("lonely")}};
+        v.TItems = {{0, QStringLiteral("game.example:40000"), QStringLiteral("a b,\"c\"")},
+                    {0, QString(), QStringLiteral("lonely")}};
         v.gVoxMin = -1234;
         v.gVoxMax = 4321;
         MainStore::save(v);
@@ -435,7 +435,7 @@ private slots:
             QVERIFY(!keeper.restored());
             keeper.setExtraSave([&](FormSettings& s) {
                 ++extraSaves;
-                MainStore::save(s, MainValues{{{nullptr, QStringLiteral("h"), QStringLiteral("p")}}, -1, 1});
+                MainStore::save(s, MainValues{{{0, QStringLiteral("h"), QStringLiteral("p")}}, -1, 1});
             });
             w.show();
             w.move(30, 40);

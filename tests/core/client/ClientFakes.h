@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 #include <cstdint>
 #include <deque>
@@ -28,30 +29,37 @@ public:
     QMap<int32_t, QString> channelCaptions;
     QMap<int32_t, QString> userCaptions;
     QMap<int32_t, bool> talking;
+    // The users and channels with an entry, as the list keeps them.
+    QSet<int32_t> userEntries;
+    QSet<int32_t> channelEntries;
 
-    static void* nodeFor(int kind, int32_t index) {
-        return reinterpret_cast<void*>(static_cast<uintptr_t>(0x10000 * kind + index + 1));
-    }
+    // The id of the one server entry a fixture selects.
+    static constexpr int32_t kEntryId = 0xbeef;
     bool live() const { return role && role->ServerNode; }
+    UserListed listed() const {
+        return [this](int32_t u) { return userEntries.contains(u); };
+    }
 
+    bool HasUserEntry(int32_t u) const override { return userEntries.contains(u); }
+    bool HasChannelEntry(int32_t c) const override { return channelEntries.contains(c); }
     void AddChannelEntry(int32_t c) override {
         log << QStringLiteral("addChannel %1").arg(c);
         if (!live()) return;
-        role->TcChannel.at(c)->Node = nodeFor(3, c);
+        channelEntries.insert(c);
         channelCaption(c);
     }
     void RemoveChannelEntry(int32_t c) override {
         log << QStringLiteral("removeChannel %1").arg(c);
         if (!live()) return;
-        role->TcChannel.at(c)->Node = nullptr;
+        channelEntries.remove(c);
         channelCaptions.remove(c);
     }
     void AddUserEntry(int32_t u) override {
         log << QStringLiteral("addUser %1").arg(u);
         if (!live()) return;
         auto* rec = role->TcUser.at(u);
-        rec->Node = nodeFor(2, u);
-        serverCaption = ServerCaption(role->ServerAddress, role->TcUser);
+        userEntries.insert(u);
+        serverCaption = ServerCaption(role->ServerAddress, role->TcUser, listed());
         if (rec->Channel > 0) channelCaption(rec->Channel);
         userCaption(u);
     }
@@ -59,10 +67,9 @@ public:
         log << QStringLiteral("removeUser %1").arg(u);
         if (!live()) return;
         auto* rec = role->TcUser.at(u);
-        if (!rec->Node) return;
-        rec->Node = nullptr;
+        if (!userEntries.remove(u)) return;
         userCaptions.remove(u);
-        serverCaption = ServerCaption(role->ServerAddress, role->TcUser);
+        serverCaption = ServerCaption(role->ServerAddress, role->TcUser, listed());
         if (rec->Channel > 0) channelCaption(rec->Channel);
     }
     void MoveUserEntry(int32_t u, int32_t from, int32_t to) override {
@@ -83,11 +90,10 @@ public:
     }
     void ClearLiveEntries() override {
         log << QStringLiteral("clear");
+        // The role forgot every entry here, whatever the list showed.
+        userEntries.clear();
+        channelEntries.clear();
         if (!live()) return;
-        for (int32_t u = 1; u <= role->TcUser.count(); ++u)
-            role->TcUser.at(u)->Node = nullptr;
-        for (int32_t c = 1; c <= role->TcChannel.count(); ++c)
-            role->TcChannel.at(c)->Node = nullptr;
         userCaptions.clear();
         channelCaptions.clear();
         serverCaption = role->ServerAddress;
@@ -113,7 +119,9 @@ public:
     }
 
 private:
-    void channelCaption(int32_t c) { channelCaptions[c] = ChannelCaption(role->TcChannel, role->TcUser, c); }
+    void channelCaption(int32_t c) {
+        channelCaptions[c] = ChannelCaption(role->TcChannel, role->TcUser, listed(), c);
+    }
     void userCaption(int32_t u) {
         const bool pl = options && options->CShowPacketLoss;
         const bool v = !options || options->CShowVersion;
@@ -191,7 +199,7 @@ struct ClientFixture {
         role.SetBindAddress(QHostAddress(bindAddress));
     }
     void select(const QString& address, const QString& password = QString()) {
-        view.selected = ServerEntry{reinterpret_cast<void*>(uintptr_t(0xbeef)), address, password};
+        view.selected = ServerEntry{RecordingView::kEntryId, address, password};
     }
 };
 

@@ -1,14 +1,9 @@
 #include "core/Captions.h"
 
+#include <QSet>
 #include <QTest>
 
 using namespace korvel;
-
-namespace {
-void* node() {
-    return reinterpret_cast<void*>(uintptr_t(1));
-}
-} // namespace
 
 class TestCaptions : public QObject {
     Q_OBJECT
@@ -61,19 +56,21 @@ private slots:
     void serverAndChannelCounts() {
         TcUserTable users;
         TcChannelTable channels;
+        QSet<int32_t> entries; // the users the list shows
+        const UserListed listed = [&entries](int32_t u) { return entries.contains(u); };
         channels.grow(1)->Name = QStringLiteral("Alpha");
         channels.grow(2)->Name = QStringLiteral("Beta");
-        QCOMPARE(ServerCaption(QStringLiteral("host"), users), QStringLiteral("host"));
-        users.grow(1)->Node = node(); // self, in the root
-        QCOMPARE(ServerCaption(QStringLiteral("host"), users), QStringLiteral("host (1 User)"));
-        auto* b = users.grow(3);
-        b->Node = node();
-        b->Channel = 1;
+        QCOMPARE(ServerCaption(QStringLiteral("host"), users, listed), QStringLiteral("host"));
+        users.grow(1); // self, in the root
+        entries.insert(1);
+        QCOMPARE(ServerCaption(QStringLiteral("host"), users, listed), QStringLiteral("host (1 User)"));
+        users.grow(3)->Channel = 1;
+        entries.insert(3);
         users.grow(2)->Channel = 1; // announced once, since gone: no entry
-        QCOMPARE(ServerCaption(QStringLiteral("host"), users), QStringLiteral("host (2 Users)"));
-        QCOMPARE(ChannelCaption(channels, users, 1), QStringLiteral("Alpha (1 User)"));
-        QCOMPARE(ChannelCaption(channels, users, 2), QStringLiteral("Beta"));
-        QCOMPARE(ChannelCaption(channels, users, 9), QString());
+        QCOMPARE(ServerCaption(QStringLiteral("host"), users, listed), QStringLiteral("host (2 Users)"));
+        QCOMPARE(ChannelCaption(channels, users, listed, 1), QStringLiteral("Alpha (1 User)"));
+        QCOMPARE(ChannelCaption(channels, users, listed, 2), QStringLiteral("Beta"));
+        QCOMPARE(ChannelCaption(channels, users, listed, 9), QString());
     }
 };
 

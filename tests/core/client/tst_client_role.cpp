@@ -37,7 +37,7 @@ class TestClientRole : public QObject {
     void join(ClientFixture& c, int present, const QString& password = QString()) {
         c.select(kLocal, password);
         c.role.Connect();
-        QTRY_COMPARE_WITH_TIMEOUT(PresentUserCount(c.role.TcUser), present, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(PresentUserCount(c.role.TcUser, c.view.listed()), present, 5000);
     }
 
     static bool sawMuted(const ClientFixture& c, int32_t user) {
@@ -86,12 +86,12 @@ private slots:
         QCOMPARE(ann.view.channelCaptions.value(1), QStringLiteral("Lobby (1 User)"));
         QCOMPARE(ann.view.userCaptions.value(2), QStringLiteral("Cy (1.6 V)"));
         // The others hear of the newcomer once.
-        QTRY_COMPARE_WITH_TIMEOUT(PresentUserCount(bob.role.TcUser), 3, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(PresentUserCount(bob.role.TcUser, bob.view.listed()), 3, 5000);
         QCOMPARE(bob.view.entries(QStringLiteral("addUser 3")).size(), 1);
 
         // Leaving: the others see the entry go, with the disconnect sound.
         ann.role.Disconnect();
-        QTRY_COMPARE_WITH_TIMEOUT(PresentUserCount(bob.role.TcUser), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(PresentUserCount(bob.role.TcUser, bob.view.listed()), 2, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!ann.role.IsConnected(), 5000);
         QCOMPARE(ann.role.TcUser.count(), 0);
         QVERIFY(!ann.view.disconnectVisible);
@@ -147,12 +147,12 @@ private slots:
         join(bob, 2);
         ann.prompt.answers.push_back(QStringLiteral("Den"));
         ann.role.AddChannel();
-        QTRY_VERIFY_WITH_TIMEOUT(bob.role.TcChannel.at(1) && bob.role.TcChannel.at(1)->Node, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(bob.role.TcChannel.at(1) && bob.view.HasChannelEntry(1), 5000);
         QCOMPARE(bob.role.TcChannel.at(1)->Name, QStringLiteral("Den"));
         ann.role.Mute({2});
         QTRY_VERIFY_WITH_TIMEOUT(bob.role.SelfMuted, 5000);
         ann.role.DeleteChannels({1});
-        QTRY_VERIFY_WITH_TIMEOUT(!bob.role.TcChannel.at(1)->Node, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!bob.view.HasChannelEntry(1), 5000);
         ann.role.Kick({2});
         QTRY_VERIFY_WITH_TIMEOUT(!bob.role.IsConnected(), 5000);
         QCOMPARE(ann.prompt.calls.size(), 1);
@@ -223,7 +223,7 @@ private slots:
         ClientFixture& ann = client(QStringLiteral("Ann"));
         join(ann, 1);
         ann.role.AddChannelNamed(QStringLiteral("Den"));
-        QTRY_VERIFY_WITH_TIMEOUT(ann.role.TcChannel.at(1) && ann.role.TcChannel.at(1)->Node, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ann.role.TcChannel.at(1) && ann.view.HasChannelEntry(1), 5000);
         serverOptions.EAdminPassword = QStringLiteral("Boss");
         ClientFixture& bob = client(QStringLiteral("Bob"));
         join(bob, 2);
@@ -237,7 +237,7 @@ private slots:
                 QSignalSpy welcomed(&bob.role, &ClientRole::loggedIn);
                 bob.role.Connect();
                 QVERIFY(welcomed.wait(5000));
-                QTRY_COMPARE_WITH_TIMEOUT(PresentUserCount(bob.role.TcUser), 2, 5000);
+                QTRY_COMPARE_WITH_TIMEOUT(PresentUserCount(bob.role.TcUser, bob.view.listed()), 2, 5000);
             } else {
                 bob.role.Disconnect();
                 QTRY_VERIFY_WITH_TIMEOUT(!bob.role.IsConnected(), 5000);
@@ -264,7 +264,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ann.view.entries(moved).size(), 1, 5000);
         QVERIFY(ann.role.IsConnected());
         QVERIFY(!ann.role.SelfMuted);
-        QVERIFY(ann.role.TcChannel.at(1)->Node);
+        QVERIFY(ann.view.HasChannelEntry(1));
         QVERIFY(!ann.role.TcChannel.at(2));
     }
 
@@ -341,9 +341,9 @@ private slots:
         QVERIFY(welcomed.wait(5000));
         QTRY_VERIFY_WITH_TIMEOUT(ann.role.TcUser.at(1), 5000);
         QCOMPARE(ann.role.ServerAddress, kLocal);
-        QCOMPARE(ann.role.ServerNode, nullptr);
+        QCOMPARE(ann.role.ServerNode, 0);
         QCOMPARE(ann.role.TcUser.at(1)->Name, QStringLiteral("Ann"));
-        QVERIFY(!ann.role.TcUser.at(1)->Node);
+        QVERIFY(!ann.view.HasUserEntry(1));
         QCOMPARE(ann.sounds.connects, 0);
         QVERIFY(ann.speech.spoken.isEmpty());
 

@@ -206,11 +206,11 @@ private slots:
                          .Text(tagChannel, QStringLiteral("A"))
                          .bytes());
         server->send(userInfo(1, QStringLiteral("Ann"), 1));
-        QTRY_VERIFY_WITH_TIMEOUT(client->role.TcUser.count() == 1 && client->role.TcUser.at(1)->Node, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(client->role.TcUser.count() == 1 && client->view.HasUserEntry(1), 5000);
         server->peer->disconnectFromHost();
         QVERIFY(dropped.wait(5000));
         QCOMPARE(client->role.TcUser.count(), 0);
-        QVERIFY(client->role.TcChannel.at(1) && !client->role.TcChannel.at(1)->Node);
+        QVERIFY(client->role.TcChannel.at(1) && !client->view.HasChannelEntry(1));
         QCOMPARE(client->role.TcChannel.at(1)->Name, QStringLiteral("A"));
         QVERIFY(!client->view.disconnectVisible);
         QCOMPARE(client->audio.stopped, 1);
