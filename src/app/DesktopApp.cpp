@@ -61,7 +61,7 @@ DesktopApp::~DesktopApp() {
 }
 
 void DesktopApp::CreateForms() {
-    FMain = std::make_unique<TFMain>(*this, mainStore_);
+    FMain = std::make_unique<TFMain>(MainActions{options_, *this, *this, *this, *this}, mainStore_);
     connect(FMain.get(), &TFMain::closing, this, [this] {
         ShutDown();
         emit finished();
@@ -303,7 +303,7 @@ void DesktopApp::RequestClose() {
     FMain->close();
 }
 
-// --- IMainActions -----------------------------------------------------------------------
+// --- What the main window asks ----------------------------------------------------------
 
 const TcUserTable& DesktopApp::clientUsers() const {
     static const TcUserTable none;

@@ -36,7 +36,11 @@ class TFMain;
 class AudioSystem;
 class TFOptions;
 
-class DesktopApp : public QObject, public IMainActions {
+class DesktopApp : public QObject,
+                   public IClientQueries,
+                   public IClientRequests,
+                   public IHostedServer,
+                   public IOtherWindows {
     Q_OBJECT
 public:
     explicit DesktopApp(QStringList arguments, QObject* parent = nullptr);
@@ -71,14 +75,15 @@ public:
     PortConfig& ports() { return ports_; }
     const ProgramVersion& version() const { return version_; }
 
-    // IMainActions
+    const Options& options() const { return options_; }
+
+    // What the main window asks: the client's state, its requests, the server, the windows.
     const TcUserTable& clientUsers() const override;
     const TcChannelTable& clientChannels() const override;
     int32_t serverNode() const override;
-    void clearServerNode() override;
     bool clientConnected() const override;
     int32_t currentChannel() const override;
-    const Options& options() const override { return options_; }
+    void clearServerNode() override;
     void connectSelected() override;
     void kickUsers(const QList<int32_t>& users) override;
     void muteUsers(const QList<int32_t>& users) override;

@@ -11,7 +11,7 @@
 namespace korvel {
 
 TreeEntry* TFMain::serverNode() const {
-    const int32_t id = actions_.serverNode();
+    const int32_t id = actions_.client.serverNode();
     if (id == 0) return nullptr;
     for (TreeEntry* e : serverEntries())
         if (e->node.server == id) return e;
@@ -107,24 +107,24 @@ void TFMain::expandBranch(QTreeWidgetItem* item) {
 void TFMain::serverCaption() {
     TreeEntry* server = serverNode();
     if (!server) return;
-    server->setText(0, ServerCaption(server->node.address, actions_.clientUsers(),
+    server->setText(0, ServerCaption(server->node.address, actions_.client.clientUsers(),
                                      [this](int32_t u) { return HasUserEntry(u); }));
 }
 
 void TFMain::channelCaption(int32_t channel) {
     if (channel <= 0) return;
     QTreeWidgetItem* item = channelNodes_.value(channel);
-    if (!item || !actions_.clientChannels().at(channel)) return;
+    if (!item || !actions_.client.clientChannels().at(channel)) return;
     item->setText(0, ChannelCaption(
-                         actions_.clientChannels(), actions_.clientUsers(),
+                         actions_.client.clientChannels(), actions_.client.clientUsers(),
                          [this](int32_t u) { return HasUserEntry(u); }, channel));
 }
 
 void TFMain::userCaption(int32_t user) {
-    const TcUser* u = actions_.clientUsers().at(user);
+    const TcUser* u = actions_.client.clientUsers().at(user);
     QTreeWidgetItem* item = userNodes_.value(user);
     if (!u || !item) return;
-    const Options& o = actions_.options();
+    const Options& o = actions_.options;
     item->setText(0, UserCaption(*u, o.CShowPacketLoss, o.CShowVersion));
 }
 
@@ -132,7 +132,7 @@ void TFMain::userCaption(int32_t user) {
 
 void TFMain::AddChannelEntry(int32_t channel) {
     QTreeWidgetItem* server = serverNode();
-    if (!server || !actions_.clientChannels().at(channel)) return;
+    if (!server || !actions_.client.clientChannels().at(channel)) return;
     if (!channelNodes_.contains(channel)) {
         auto* e = new TreeEntry();
         e->node.kind = TTreeItemNode::kChannel;
@@ -146,7 +146,7 @@ void TFMain::AddChannelEntry(int32_t channel) {
 
 void TFMain::RemoveChannelEntry(int32_t channel) {
     QTreeWidgetItem* item = channelNodes_.value(channel);
-    if (!serverNode() || !actions_.clientChannels().at(channel) || !item) return;
+    if (!serverNode() || !actions_.client.clientChannels().at(channel) || !item) return;
     deleteEntry(item);
     // Users whose entries went with the channel no longer count.
     serverCaption();
@@ -154,7 +154,7 @@ void TFMain::RemoveChannelEntry(int32_t channel) {
 
 void TFMain::AddUserEntry(int32_t user) {
     QTreeWidgetItem* server = serverNode();
-    const TcUser* u = actions_.clientUsers().at(user);
+    const TcUser* u = actions_.client.clientUsers().at(user);
     if (!server || !u) return;
     if (QTreeWidgetItem* old = userNodes_.value(user)) deleteEntry(old);
     // A user in a channel the list does not show is kept under the server, where it is seen.
@@ -173,7 +173,7 @@ void TFMain::AddUserEntry(int32_t user) {
 }
 
 void TFMain::RemoveUserEntry(int32_t user) {
-    const TcUser* u = actions_.clientUsers().at(user);
+    const TcUser* u = actions_.client.clientUsers().at(user);
     QTreeWidgetItem* item = userNodes_.value(user);
     if (!serverNode() || !u || !item) return;
     deleteEntry(item);
@@ -184,7 +184,7 @@ void TFMain::RemoveUserEntry(int32_t user) {
 void TFMain::MoveUserEntry(int32_t user, int32_t /*oldChannel*/, int32_t newChannel) {
     QTreeWidgetItem* server = serverNode();
     QTreeWidgetItem* item = userNodes_.value(user);
-    if (!server || !actions_.clientUsers().at(user) || !item) return;
+    if (!server || !actions_.client.clientUsers().at(user) || !item) return;
     QTreeWidgetItem* parent = channelItem(newChannel);
     if (!parent) parent = server;
     if (QTreeWidgetItem* from = item->parent()) from->takeChild(from->indexOfChild(item));
@@ -200,7 +200,7 @@ void TFMain::MovedUserCaptions(int32_t oldChannel, int32_t newChannel) {
 
 void TFMain::SetTalking(int32_t user, bool on) {
     QTreeWidgetItem* item = userNodes_.value(user);
-    if (!serverNode() || !actions_.clientUsers().at(user) || !item) return;
+    if (!serverNode() || !actions_.client.clientUsers().at(user) || !item) return;
     item->setIcon(0, ImageList::icon(on ? ImageList::kUserTalking : ImageList::kUser));
 }
 

@@ -51,7 +51,7 @@ QToolBar* fixedBar(QMainWindow* window, const char* name) {
 }
 } // namespace
 
-TFMain::TFMain(IMainActions& actions, IMainStore& store, QWidget* parent)
+TFMain::TFMain(MainActions actions, IMainStore& store, QWidget* parent)
     : QMainWindow(parent), actions_(actions), store_(store) {
     setObjectName(QStringLiteral("FMain"));
     setWindowTitle(QStringLiteral("Korvel"));
@@ -325,7 +325,7 @@ bool TFMain::setServerButton(bool down) {
     if (inServerButton_) return BHost->isChecked();
     inServerButton_ = true;
     if (down) {
-        const QString error = actions_.serverListening() ? QString() : actions_.startServer();
+        const QString error = actions_.server.serverListening() ? QString() : actions_.server.startServer();
         if (error.isEmpty()) {
             BHost->setChecked(true);
             BHost->setText(QString::fromLatin1(kServerOn));
@@ -337,7 +337,7 @@ bool TFMain::setServerButton(bool down) {
             return false;
         }
     } else {
-        actions_.stopServer();
+        actions_.server.stopServer();
         BHost->setChecked(false);
         BHost->setText(QString::fromLatin1(kServerOff));
     }
@@ -358,17 +358,17 @@ void TFMain::cmdDoubleClick() {
     if (!entry) return;
     switch (entry->kind()) {
     case TTreeItemNode::kServer:
-        if (actions_.clientConnected()) {
-            if (actions_.currentChannel() != 0) actions_.sendJoinChannel(0);
+        if (actions_.client.clientConnected()) {
+            if (actions_.client.currentChannel() != 0) actions_.requests.sendJoinChannel(0);
         } else {
-            const Options& o = actions_.options();
+            const Options& o = actions_.options;
             if (o.RPTT && trimBlanksAndControls(o.EDIHotKey).isEmpty())
                 messages_.Inform(tr("The push to talk feature requires you specify a hotkey."));
-            actions_.connectSelected();
+            actions_.requests.connectSelected();
         }
         break;
     case TTreeItemNode::kChannel:
-        actions_.sendJoinChannel(entry->node.channel);
+        actions_.requests.sendJoinChannel(entry->node.channel);
         break;
     default:
         break;
@@ -384,11 +384,11 @@ void TFMain::cmdDelete() {
         if (!entry) continue;
         if (entry->kind() == TTreeItemNode::kServer) {
             const bool inUse = selected[i] == serverNode();
-            if (inUse && actions_.clientConnected()) continue;
-            if (inUse) actions_.clearServerNode();
+            if (inUse && actions_.client.clientConnected()) continue;
+            if (inUse) actions_.requests.clearServerNode();
             deleteEntry(selected[i]);
         } else if (entry->kind() == TTreeItemNode::kChannel) {
-            actions_.deleteChannel(entry->node.channel);
+            actions_.requests.deleteChannel(entry->node.channel);
         }
     }
 }
@@ -404,11 +404,11 @@ QList<int32_t> TFMain::selectedUsers() const {
 }
 
 void TFMain::cmdKick() {
-    actions_.kickUsers(selectedUsers());
+    actions_.requests.kickUsers(selectedUsers());
 }
 
 void TFMain::cmdMute() {
-    actions_.muteUsers(selectedUsers());
+    actions_.requests.muteUsers(selectedUsers());
 }
 
 void TFMain::cmdProperties() {
@@ -423,33 +423,33 @@ void TFMain::cmdAddConnection() {
 }
 
 void TFMain::cmdAddChannel() {
-    actions_.addChannel();
+    actions_.requests.addChannel();
 }
 
 void TFMain::cmdDisconnect() {
-    actions_.disconnectClient();
+    actions_.requests.disconnectClient();
 }
 
 void TFMain::cmdLoopback(bool on) {
     if (on)
-        actions_.startLoopback();
+        actions_.requests.startLoopback();
     else
-        actions_.stopLoopback();
+        actions_.requests.stopLoopback();
 }
 
 void TFMain::cmdOptions() {
-    actions_.showOptions();
+    actions_.windows.showOptions();
 }
 
 void TFMain::cmdCommand() {
-    if (actions_.commandWindowAvailable())
-        actions_.showCommand();
+    if (actions_.windows.commandWindowAvailable())
+        actions_.windows.showCommand();
     else
         messages_.Inform(tr("The command & control features require at least DirectX 5."));
 }
 
 void TFMain::cmdNews() {
-    actions_.checkNewsNow();
+    actions_.windows.checkNewsNow();
 }
 
 void TFMain::cmdAbout() {

@@ -32,7 +32,7 @@ class TFMain : public QMainWindow, public IClientView {
     Q_OBJECT
 public:
     // Builds the window and restores the server entries and calibration values from the store.
-    TFMain(IMainActions& actions, IMainStore& store, QWidget* parent = nullptr);
+    TFMain(MainActions actions, IMainStore& store, QWidget* parent = nullptr);
     ~TFMain() override;
 
     // IClientView: the list operations.
@@ -143,7 +143,7 @@ private:
     void channelCaption(int32_t channel);
     void userCaption(int32_t user);
 
-    IMainActions& actions_;
+    MainActions actions_;
     IMainStore& store_;
     VoxRange loadedRange_;
     VoxRange* voxRange_ = &loadedRange_;

@@ -27,7 +27,7 @@ using namespace korvel::test;
 
 namespace {
 // A main window with nothing behind it.
-struct NoActions : IMainActions {
+struct NoActions : IClientQueries, IClientRequests, IHostedServer, IOtherWindows {
     TcUserTable users;
     TcChannelTable channels;
     Options opts;
@@ -37,7 +37,6 @@ struct NoActions : IMainActions {
     void clearServerNode() override {}
     bool clientConnected() const override { return false; }
     int32_t currentChannel() const override { return 0; }
-    const Options& options() const override { return opts; }
     void connectSelected() override {}
     void kickUsers(const QList<int32_t>&) override {}
     void muteUsers(const QList<int32_t>&) override {}
@@ -138,7 +137,7 @@ private slots:
         MemoryMainStore store;
         store.stored.TItems = {{.address = QStringLiteral("host.one"), .password = QStringLiteral("pw")},
                                {.address = QString(), .password = QStringLiteral("lonely")}};
-        TFMain w(actions, store);
+        TFMain w(MainActions{actions.opts, actions, actions, actions, actions}, store);
         QCOMPARE(w.size(), QSize(222, 400));
         QCOMPARE(w.objectName(), QStringLiteral("FMain"));
         QVERIFY(w.findChild<QTreeWidget*>(QStringLiteral("TItems")));
