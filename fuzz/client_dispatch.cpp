@@ -15,13 +15,14 @@ using korvel::fuzz::Cursor;
 namespace {
 
 void checkView(const ClientFixture& f) {
-    FUZZ_CHECK(f.role.TcUser.count() <= kMaxTableIndex && f.role.TcChannel.count() <= kMaxTableIndex);
-    if (!f.role.ServerNode) return;
+    FUZZ_CHECK(f.role.state().TcUser.count() <= kMaxTableIndex &&
+               f.role.state().TcChannel.count() <= kMaxTableIndex);
+    if (!f.role.state().ServerNode) return;
     // Every entry in the list has its caption. (The recording view also keeps captions that a
     // refresh asks for after the entry went; the real list ignores those.)
-    for (int32_t u = 1; u <= f.role.TcUser.count(); ++u)
+    for (int32_t u = 1; u <= f.role.state().TcUser.count(); ++u)
         if (f.view.HasUserEntry(u)) FUZZ_CHECK(f.view.userCaptions.contains(u));
-    for (int32_t c = 1; c <= f.role.TcChannel.count(); ++c)
+    for (int32_t c = 1; c <= f.role.state().TcChannel.count(); ++c)
         if (f.view.HasChannelEntry(c)) FUZZ_CHECK(f.view.channelCaptions.contains(c));
 }
 
@@ -42,20 +43,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (scene & 32) f.prompt.answers.push_back(QStringLiteral("secret"));
     if (scene & 1) {
         f.select(QStringLiteral("127.0.0.1"));
-        f.role.ServerNode = f.view.selected->node;
-        f.role.ServerAddress = f.view.selected->address;
+        ClientRoleAccess::state(f.role).ServerNode = f.view.selected->node;
+        ClientRoleAccess::state(f.role).ServerAddress = f.view.selected->address;
     }
 
     // The stream arrives in pieces, as reads from a socket do.
     const QByteArray stream = in.rest();
     qsizetype at = 0;
     uint32_t cut = cuts;
+    FrameBuffer pending; // as the role's socket handler frames what it reads
     while (at < stream.size()) {
         cut = cut * 1103515245u + 12345u;
         const qsizetype n = 1 + (cut >> 16) % 200;
-        for (const QByteArray& m : f.role.ClientPending.append(stream.mid(at, n)))
+        for (const QByteArray& m : pending.append(stream.mid(at, n)))
             f.role.DispatchFromServer(m);
-        if (f.role.ClientPending.overflowed()) break;
+        if (pending.overflowed()) break;
         at += n;
     }
     checkView(f);

@@ -307,20 +307,20 @@ void DesktopApp::RequestClose() {
 
 const TcUserTable& DesktopApp::clientUsers() const {
     static const TcUserTable none;
-    return client_ ? client_->TcUser : none;
+    return client_ ? client_->state().TcUser : none;
 }
 
 const TcChannelTable& DesktopApp::clientChannels() const {
     static const TcChannelTable none;
-    return client_ ? client_->TcChannel : none;
+    return client_ ? client_->state().TcChannel : none;
 }
 
 int32_t DesktopApp::serverNode() const {
-    return client_ ? client_->ServerNode : 0;
+    return client_ ? client_->state().ServerNode : 0;
 }
 
 void DesktopApp::clearServerNode() {
-    if (client_) client_->ServerNode = 0;
+    if (client_) client_->ClearServerNode();
 }
 
 bool DesktopApp::clientConnected() const {
@@ -328,7 +328,7 @@ bool DesktopApp::clientConnected() const {
 }
 
 int32_t DesktopApp::currentChannel() const {
-    return client_ ? client_->CurrentChannel : 0;
+    return client_ ? client_->state().CurrentChannel : 0;
 }
 
 void DesktopApp::connectSelected() {

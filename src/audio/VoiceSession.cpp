@@ -34,7 +34,7 @@ void VoiceSession::ActivatePorts() {
     // another address, or another family, than the one the server knows this user by.
     const QHostAddress server = client_->ServerHost();
     if (server.isNull()) return;
-    out_.setRemote(server, ports_.serverUdpPort(client_->OwnIndex));
+    out_.setRemote(server, ports_.serverUdpPort(client_->state().OwnIndex));
     if (!out_.activate(localAddress())) return;
     in_.activate(localAddress(), ports_.clientUdpPort(0));
 }
@@ -49,13 +49,13 @@ void VoiceSession::BlockReady(const QByteArray& block, int32_t tapLevel) {
 }
 
 bool VoiceSession::SelfMuted() const {
-    return client_ && client_->SelfMuted;
+    return client_ && client_->state().SelfMuted;
 }
 int32_t VoiceSession::OwnIndex() const {
-    return client_ ? client_->OwnIndex : 0;
+    return client_ ? client_->state().OwnIndex : 0;
 }
 int32_t VoiceSession::CurrentChannel() const {
-    return client_ ? client_->CurrentChannel : 0;
+    return client_ ? client_->state().CurrentChannel : 0;
 }
 
 void VoiceSession::SendTalkState(bool on) {

@@ -115,8 +115,9 @@ Bot::Bot(const BotSettings& settings, std::function<void(const QByteArray&)> wri
     });
     connect(&role_, &ClientRole::loggedIn, this, [this](int32_t own, int32_t codec) {
         welcomed_ = true;
-        emitEvent(QStringLiteral("welcome"),
-                  {{"own", own}, {"codec", codec}, {"admin_protected", !role_.AdminPassword.isEmpty()}});
+        emitEvent(
+            QStringLiteral("welcome"),
+            {{"own", own}, {"codec", codec}, {"admin_protected", !role_.state().AdminPassword.isEmpty()}});
         if (settings_.create && !settings_.channel.isEmpty()) role_.AddChannelNamed(settings_.channel);
         tryJoinChannel();
         if (settings_.channel.isEmpty()) scheduleTalk();
@@ -133,15 +134,17 @@ Bot::Bot(const BotSettings& settings, std::function<void(const QByteArray&)> wri
         f.insert("from", from);
         f.insert("to", to);
         emitEvent(QStringLiteral("moved"), f);
-        if (u == role_.OwnIndex && joined_) scheduleTalk();
-        if (u == role_.OwnIndex) trySay();
+        if (u == role_.state().OwnIndex && joined_) scheduleTalk();
+        if (u == role_.state().OwnIndex) trySay();
     });
     connect(&role_, &ClientRole::channelAdded, this, [this](int32_t c) {
-        emitEvent(QStringLiteral("channel_added"), {{"channel", c}, {"name", role_.TcChannel.at(c)->Name}});
+        emitEvent(QStringLiteral("channel_added"),
+                  {{"channel", c}, {"name", role_.state().TcChannel.at(c)->Name}});
         tryJoinChannel();
     });
     connect(&role_, &ClientRole::channelRemoved, this, [this](int32_t c) {
-        emitEvent(QStringLiteral("channel_removed"), {{"channel", c}, {"name", role_.TcChannel.at(c)->Name}});
+        emitEvent(QStringLiteral("channel_removed"),
+                  {{"channel", c}, {"name", role_.state().TcChannel.at(c)->Name}});
     });
     connect(&role_, &ClientRole::talkingChanged, this, [this](int32_t u, bool on) {
         emitEvent(on ? QStringLiteral("talk_start") : QStringLiteral("talk_stop"), userFields(u));
@@ -296,21 +299,21 @@ void Bot::emitEvent(const QString& event, QJsonObject fields) {
 
 QJsonObject Bot::userFields(int32_t user) const {
     QJsonObject f{{"user", user}};
-    if (const auto* rec = role_.TcUser.at(user)) {
+    if (const auto* rec = role_.state().TcUser.at(user)) {
         f.insert("name", rec->Name);
         f.insert("channel", rec->Channel);
         f.insert("muted", rec->Muted);
         f.insert("version", QStringLiteral("%1.%2").arg(rec->VersionMajor).arg(rec->VersionMinor));
     }
-    f.insert("self", user == role_.OwnIndex);
+    f.insert("self", user == role_.state().OwnIndex);
     return f;
 }
 
 void Bot::tryJoinChannel() {
     if (joined_ || !welcomed_ || settings_.channel.isEmpty()) return;
     const QString wanted = upperAscii(settings_.channel);
-    for (int32_t c = 1; c <= role_.TcChannel.count(); ++c) {
-        const auto* rec = role_.TcChannel.at(c);
+    for (int32_t c = 1; c <= role_.state().TcChannel.count(); ++c) {
+        const auto* rec = role_.state().TcChannel.at(c);
         if (channelEntries_.contains(c) && upperAscii(rec->Name) == wanted) {
             joined_ = true;
             joinedChannel_ = c;
@@ -323,7 +326,7 @@ void Bot::tryJoinChannel() {
 void Bot::trySay() {
     if (!welcomed_ || leaving_ || finished_) return;
     // With --channel, "joined" is being in that channel.
-    if (!settings_.channel.isEmpty() && (!joined_ || role_.CurrentChannel != joinedChannel_)) return;
+    if (!settings_.channel.isEmpty() && (!joined_ || role_.state().CurrentChannel != joinedChannel_)) return;
     auto sendKnown = [this](QList<BotSettings::Say>& pending, const auto& table, const QSet<int32_t>& live,
                             auto send) {
         for (auto it = pending.begin(); it != pending.end();) {
@@ -339,15 +342,15 @@ void Bot::trySay() {
             it = pending.erase(it);
         }
     };
-    sendKnown(settings_.sayToPlayers, role_.TcUser, userEntries_,
+    sendKnown(settings_.sayToPlayers, role_.state().TcUser, userEntries_,
               [this](int32_t u, const QString& t) { role_.SendSay(u, t); });
-    sendKnown(settings_.sayToChannels, role_.TcChannel, channelEntries_,
+    sendKnown(settings_.sayToChannels, role_.state().TcChannel, channelEntries_,
               [this](int32_t c, const QString& t) { role_.SendSayToChannel(c, t); });
 }
 
 void Bot::actOnUser(int32_t user) {
-    const auto* rec = role_.TcUser.at(user);
-    if (!welcomed_ || !rec || user == role_.OwnIndex) return;
+    const auto* rec = role_.state().TcUser.at(user);
+    if (!welcomed_ || !rec || user == role_.state().OwnIndex) return;
     // Each name is acted on once, for the first user announced with it.
     if (settings_.muteNames.removeOne(rec->Name)) role_.Mute({user});
     if (settings_.kickNames.removeOne(rec->Name)) role_.Kick({user});
@@ -355,14 +358,14 @@ void Bot::actOnUser(int32_t user) {
 
 // A phrase waiting for this channel or user can go now that its entry is live.
 void Bot::AddChannelEntry(int32_t channel) {
-    if (role_.TcChannel.at(channel)) channelEntries_.insert(channel);
+    if (role_.state().TcChannel.at(channel)) channelEntries_.insert(channel);
     trySay();
 }
 void Bot::RemoveChannelEntry(int32_t channel) {
     channelEntries_.remove(channel);
 }
 void Bot::AddUserEntry(int32_t user) {
-    if (role_.TcUser.at(user)) userEntries_.insert(user);
+    if (role_.state().TcUser.at(user)) userEntries_.insert(user);
     trySay();
 }
 void Bot::RemoveUserEntry(int32_t user) {

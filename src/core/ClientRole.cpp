@@ -78,10 +78,10 @@ bool ClientRole::closePreviousLink() {
 }
 
 void ClientRole::resetConnectionState() {
-    CurrentChannel = 0;
-    SelfMuted = false;
-    AdminEntered.clear();
-    AdminPassword.clear();
+    state_.CurrentChannel = 0;
+    state_.SelfMuted = false;
+    state_.AdminEntered.clear();
+    state_.AdminPassword.clear();
 }
 
 void ClientRole::openLink() {
@@ -92,7 +92,7 @@ void ClientRole::openLink() {
     if (!bindAddress_.isNull() && !cTCP1.bind(bindAddress_, 0)) {
         qCWarning(lcClient) << "cannot bind to" << bindAddress_ << cTCP1.errorString();
     }
-    const QString host = hostOfAddress(ServerAddress);
+    const QString host = hostOfAddress(state_.ServerAddress);
     const QHostAddress literal(host);
     if (!literal.isNull())
         cTCP1.connectToHost(literal, ports_.tcpPort());
@@ -108,9 +108,9 @@ void ClientRole::Connect() {
     // The selection is read only now: it may have changed while we waited.
     const std::optional<ServerEntry> entry = view_.FirstSelectedServerEntry();
     if (!entry) return;
-    ServerNode = entry->node;
-    ServerAddress = entry->address;
-    ServerPassword = entry->password;
+    state_.ServerNode = entry->node;
+    state_.ServerAddress = entry->address;
+    state_.ServerPassword = entry->password;
     resetConnectionState();
     openLink();
 }
@@ -119,7 +119,7 @@ void ClientRole::onConnected() {
     connecting_ = false;
     send(MessageWriter(msgLogin)
              .Text(tagName, options_.EIdentity)
-             .Text(tagPassword, Scramble(ServerPassword))
+             .Text(tagPassword, Scramble(state_.ServerPassword))
              .Int(tagVersionMajor, versionMajor_)
              .Int(tagVersionMinor, versionMinor_)
              .bytes());
@@ -149,7 +149,7 @@ void ClientRole::onDisconnected() {
     }
     view_.SetLoopbackChecked(false);
     view_.ClearLiveEntries();
-    if (ServerNode) TcUser.clear();
+    if (state_.ServerNode) state_.TcUser.clear();
     audio_.StopAudio();
     emit linkDropped();
 }
@@ -172,8 +172,8 @@ void ClientRole::onReadyRead() {
 
 void ClientRole::onReconnectTimer() {
     TcTCP.stop();
-    if (!ReconnectPending) return;
-    ReconnectPending = false;
+    if (!state_.ReconnectPending) return;
+    state_.ReconnectPending = false;
     Connect();
 }
 
@@ -245,7 +245,7 @@ void ClientRole::HandlePasswordRequired() {
         prompt_.Ask(kPasswordCaption, kPasswordLabel, kConnectPasswordHint, QString(), QChar('*'));
     if (!typed) return;
     view_.SetSelectedServerPassword(*typed);
-    ReconnectPending = true;
+    state_.ReconnectPending = true;
     TcTCP.start();
 }
 
@@ -256,15 +256,15 @@ void ClientRole::HandleVersionTooOld() {
 }
 
 void ClientRole::HandleWelcome(const Welcome& m) {
-    AdminPassword = m.adminPassword;
+    state_.AdminPassword = m.adminPassword;
     view_.SetDisconnectVisible(true);
-    OwnIndex = m.ownIndex;
+    state_.OwnIndex = m.ownIndex;
     emit loggedIn(m.ownIndex, m.codec);
     audio_.StartAudio(m.codec);
 }
 
 void ClientRole::HandleUserInfo(const UserInfo& m) {
-    auto* rec = TcUser.grow(m.user);
+    auto* rec = state_.TcUser.grow(m.user);
     if (!rec) return;
     // A user announced twice must not leave its first entry behind.
     if (view_.HasUserEntry(m.user)) view_.RemoveUserEntry(m.user);
@@ -275,14 +275,14 @@ void ClientRole::HandleUserInfo(const UserInfo& m) {
     rec->VersionMinor = m.versionMinor;
     rec->Lost = 0;
     emit userAdded(m.user);
-    if (!ServerNode) return;
+    if (!state_.ServerNode) return;
     view_.AddUserEntry(m.user);
     if (options_.CSound) sounds_.PlayConnectSound();
     if (options_.CSpeakConnect) speech_.Speak(m.name + QStringLiteral(" has connected"));
 }
 
 void ClientRole::HandleUserRemoved(int32_t user) {
-    auto* rec = TcUser.at(user);
+    auto* rec = state_.TcUser.at(user);
     if (!rec) return;
     const bool hadEntry = view_.HasUserEntry(user);
     if (hadEntry) view_.RemoveUserEntry(user);
@@ -292,15 +292,15 @@ void ClientRole::HandleUserRemoved(int32_t user) {
 }
 
 void ClientRole::HandleTalk(int32_t user, bool on) {
-    if (!TcUser.at(user)) return;
+    if (!state_.TcUser.at(user)) return;
     view_.SetTalking(user, on);
     emit talkingChanged(user, on);
 }
 
 void ClientRole::HandleMute(int32_t user, bool muted) {
     // A muted client transmits nothing until it is unmuted.
-    if (user != 0 && user == OwnIndex) SelfMuted = muted;
-    auto* rec = TcUser.at(user);
+    if (user != 0 && user == state_.OwnIndex) state_.SelfMuted = muted;
+    auto* rec = state_.TcUser.at(user);
     if (!rec) return;
     rec->Muted = muted;
     view_.RefreshUserCaption(user);
@@ -308,7 +308,7 @@ void ClientRole::HandleMute(int32_t user, bool muted) {
 }
 
 void ClientRole::HandlePacketLoss(const PacketLoss& m) {
-    auto* rec = TcUser.at(m.user);
+    auto* rec = state_.TcUser.at(m.user);
     if (!rec) return;
     rec->Lost = m.lost;
     view_.RefreshUserCaption(m.user);
@@ -316,7 +316,7 @@ void ClientRole::HandlePacketLoss(const PacketLoss& m) {
 }
 
 void ClientRole::HandleAddChannel(const ChannelAdded& m) {
-    auto* rec = TcChannel.grow(m.channel);
+    auto* rec = state_.TcChannel.grow(m.channel);
     if (!rec) return;
     if (view_.HasChannelEntry(m.channel)) view_.RemoveChannelEntry(m.channel);
     rec->Name = m.name;
@@ -325,18 +325,18 @@ void ClientRole::HandleAddChannel(const ChannelAdded& m) {
 }
 
 void ClientRole::HandleUserMoved(const UserChannel& m) {
-    auto* rec = TcUser.at(m.user);
+    auto* rec = state_.TcUser.at(m.user);
     if (!rec) return;
     const int32_t old = rec->Channel;
     view_.MoveUserEntry(m.user, old, m.channel);
-    if (m.user == OwnIndex) CurrentChannel = m.channel;
+    if (m.user == state_.OwnIndex) state_.CurrentChannel = m.channel;
     rec->Channel = m.channel;
     view_.MovedUserCaptions(old, m.channel);
     emit userMoved(m.user, old, m.channel);
 }
 
 void ClientRole::HandleRemoveChannel(int32_t channel) {
-    if (!TcChannel.at(channel)) return;
+    if (!state_.TcChannel.at(channel)) return;
     view_.RemoveChannelEntry(channel);
     emit channelRemoved(channel);
 }
@@ -349,8 +349,8 @@ void ClientRole::HandleSay(const QString& text) {
 // --- Administrative check ---
 
 bool ClientRole::CheckAdmin() {
-    if (AdminPassword.isEmpty()) return true;
-    if (AdminEntered == AdminPassword) return true;
+    if (state_.AdminPassword.isEmpty()) return true;
+    if (state_.AdminEntered == state_.AdminPassword) return true;
     // The prompt lets events run: the link may drop, or another take its place, while it is
     // shown. What was typed then belongs to no link, and the request it guards, chosen among
     // the users and channels of the old link, is not sent on a new one.
@@ -358,8 +358,8 @@ bool ClientRole::CheckAdmin() {
     const std::optional<QString> typed =
         prompt_.Ask(kPasswordCaption, kPasswordLabel, kAdminPasswordHint, QString(), QChar('*'));
     if (!typed || linkGeneration_ != link) return false;
-    AdminEntered = *typed;
-    if (AdminEntered == AdminPassword) return true;
+    state_.AdminEntered = *typed;
+    if (state_.AdminEntered == state_.AdminPassword) return true;
     messages_.Inform(kNotAccepted);
     return false;
 }
@@ -368,7 +368,7 @@ bool ClientRole::CheckAdmin() {
 
 void ClientRole::Disconnect() {
     if (!IsConnected()) return;
-    send(MessageWriter(msgDropUser).Int(tagUser, OwnIndex).bytes());
+    send(MessageWriter(msgDropUser).Int(tagUser, state_.OwnIndex).bytes());
 }
 
 void ClientRole::Kick(const QList<int32_t>& users) {
@@ -380,7 +380,7 @@ void ClientRole::Kick(const QList<int32_t>& users) {
 void ClientRole::Mute(const QList<int32_t>& users) {
     if (!CheckAdmin()) return;
     for (int32_t u : users) {
-        auto* rec = TcUser.at(u);
+        auto* rec = state_.TcUser.at(u);
         const bool muted = rec && rec->Muted;
         send(MessageWriter(muted ? msgUnmute : msgMute).Int(tagUser, u).bytes());
     }
@@ -412,12 +412,12 @@ void ClientRole::DeleteChannels(const QList<int32_t>& channels) {
 }
 
 void ClientRole::JoinChannel(int32_t channel) {
-    SendMoveUser(OwnIndex, channel);
+    SendMoveUser(state_.OwnIndex, channel);
 }
 
 bool ClientRole::BackToRoot() {
-    if (!IsConnected() || CurrentChannel == 0) return false;
-    SendMoveUser(OwnIndex, 0);
+    if (!IsConnected() || state_.CurrentChannel == 0) return false;
+    SendMoveUser(state_.OwnIndex, 0);
     return true;
 }
 
@@ -443,10 +443,10 @@ void ClientRole::SetLoopbackMode(bool on) {
         view_.SetLoopbackChecked(false);
         return;
     }
-    ServerAddress = QStringLiteral("127.0.0.1");
-    ServerPassword = options_.EPassword;
+    state_.ServerAddress = QStringLiteral("127.0.0.1");
+    state_.ServerPassword = options_.EPassword;
     if (localServer_.start && !(localServer_.running && localServer_.running())) localServer_.start();
-    ServerNode = 0;
+    state_.ServerNode = 0;
     resetConnectionState();
     loopback_ = true;
     if (localServer_.setLoopback) localServer_.setLoopback(true);
@@ -454,21 +454,21 @@ void ClientRole::SetLoopbackMode(bool on) {
 }
 
 void ClientRole::SendTalkStart() {
-    send(MessageWriter(msgTalkStart).Int(tagUser, OwnIndex).bytes());
+    send(MessageWriter(msgTalkStart).Int(tagUser, state_.OwnIndex).bytes());
 }
 void ClientRole::SendTalkStop() {
-    send(MessageWriter(msgTalkStop).Int(tagUser, OwnIndex).bytes());
+    send(MessageWriter(msgTalkStop).Int(tagUser, state_.OwnIndex).bytes());
 }
 
 void ClientRole::SendTalkTarget(bool on, int32_t channel) {
     send(MessageWriter(on ? msgTalkTargetOn : msgTalkTargetOff)
-             .Int(tagUser, OwnIndex)
+             .Int(tagUser, state_.OwnIndex)
              .Int(tagChannelIndex, channel)
              .bytes());
 }
 
 void ClientRole::SendListenToggle(int32_t channel) {
-    send(MessageWriter(msgListenToggle).Int(tagUser, OwnIndex).Int(tagChannelIndex, channel).bytes());
+    send(MessageWriter(msgListenToggle).Int(tagUser, state_.OwnIndex).Int(tagChannelIndex, channel).bytes());
 }
 
 void ClientRole::SendMoveUser(int32_t user, int32_t channel) {

@@ -29,6 +29,27 @@ struct UserChannel;
 struct UserInfo;
 struct Welcome;
 
+// The client tables and the connection state. The role alone changes them; the rest of the
+// program reads them through ClientRole::state().
+struct ClientState {
+    TcUserTable TcUser;
+    TcChannelTable TcChannel;
+    QString ServerAddress;
+    QString ServerPassword;
+    // The server entry the link belongs to, by the id the list gave it; 0 in loopback mode.
+    int32_t ServerNode = 0;
+    int32_t OwnIndex = 0;
+    int32_t CurrentChannel = 0;
+    bool SelfMuted = false;
+    QString AdminPassword;
+    QString AdminEntered;
+    bool ReconnectPending = false;
+};
+
+namespace test {
+struct ClientRoleAccess;
+}
+
 // This copy's own server, as loopback mode needs it. Any hook may be empty.
 struct LocalServerHooks {
     std::function<bool()> running;
@@ -88,6 +109,8 @@ public:
     bool LoopbackMode() const { return loopback_; }
     // The reconnect timer runs: a password was typed and the reconnection is due.
     bool ReconnectScheduled() const { return TcTCP.isActive(); }
+    // The entry ServerNode names was deleted from the list (never while connected).
+    void ClearServerNode() { state_.ServerNode = 0; }
 
     // --- Requests of the voice path and the command table ---
     void SendTalkStart();
@@ -98,25 +121,8 @@ public:
     void SendSay(int32_t user, const QString& text);
     void SendSayToChannel(int32_t channel, const QString& text);
 
-    // --- State ---
-    TcUserTable& users() { return TcUser; }
-    const TcUserTable& users() const { return TcUser; }
-    TcChannelTable& channels() { return TcChannel; }
-    const TcChannelTable& channels() const { return TcChannel; }
-
-    TcUserTable TcUser;
-    TcChannelTable TcChannel;
-    QString ServerAddress;
-    QString ServerPassword;
-    // The server entry the link belongs to, by the id the list gave it; 0 in loopback mode.
-    int32_t ServerNode = 0;
-    int32_t OwnIndex = 0;
-    int32_t CurrentChannel = 0;
-    bool SelfMuted = false;
-    QString AdminPassword;
-    QString AdminEntered;
-    bool ReconnectPending = false;
-    FrameBuffer ClientPending;
+    // --- State, read only ---
+    const ClientState& state() const { return state_; }
 
     // One received message: read its code and run its handler. Public for tests that feed
     // crafted bytes.
@@ -144,6 +150,9 @@ signals:
     void linkDropped();
 
 private:
+    // Tests that set up a scene without a server reach the state through this.
+    friend struct test::ClientRoleAccess;
+
     void onConnected();
     void onErrorOccurred(QAbstractSocket::SocketError error);
     void onDisconnected();
@@ -183,6 +192,8 @@ private:
     int32_t versionMajor_ = 0;
     int32_t versionMinor_ = 0;
 
+    ClientState state_;
+    FrameBuffer ClientPending;
     QTcpSocket cTCP1;
     QTimer TcTCP;
     bool connecting_ = false;

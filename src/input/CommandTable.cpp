@@ -82,20 +82,20 @@ int32_t FindUserIn(const TcUserTable& users, const QString& name, int32_t fallba
 CommandTable::CommandTable(TransmitState& state, ITransmitLink& link) : state_(state), link_(link) {}
 
 int32_t CommandTable::ownIndex() const {
-    return client_ ? client_->OwnIndex : 0;
+    return client_ ? client_->state().OwnIndex : 0;
 }
 int32_t CommandTable::currentChannel() const {
-    return client_ ? client_->CurrentChannel : 0;
+    return client_ ? client_->state().CurrentChannel : 0;
 }
 
 int32_t CommandTable::FindChannelByName(const QString& name) const {
     if (!client_) return FindChannelIn(TcChannelTable{}, 0, name);
-    return FindChannelIn(client_->TcChannel, client_->CurrentChannel, name);
+    return FindChannelIn(client_->state().TcChannel, client_->state().CurrentChannel, name);
 }
 
 int32_t CommandTable::FindUserByName(const QString& name) const {
     if (!client_) return 0;
-    return FindUserIn(client_->TcUser, name, client_->OwnIndex);
+    return FindUserIn(client_->state().TcUser, name, client_->state().OwnIndex);
 }
 
 void CommandTable::CheckCommands(const KeyboardState& keyboard) {

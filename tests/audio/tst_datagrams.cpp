@@ -120,7 +120,7 @@ void TestDatagrams::controlMessagesWithInactivePort() {
     client.role.Connect();
     QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections() && client.role.IsConnected(), 5000);
     QTcpSocket* peer = server.nextPendingConnection();
-    client.role.OwnIndex = 3;
+    test::ClientRoleAccess::state(client.role).OwnIndex = 3;
     TransmitState state;
     VoiceSession session(client.options, client.ports, state);
     session.setClient(&client.role);

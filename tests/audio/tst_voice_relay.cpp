@@ -137,7 +137,7 @@ void TestVoiceRelay::pushToTalkReachesListener() {
     Peer listener(ports_, QStringLiteral("127.0.0.3"), 'z');
     join(speaker);
     join(listener);
-    QTRY_VERIFY_WITH_TIMEOUT(speaker.role->TcUser.count() >= 2, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(speaker.role->state().TcUser.count() >= 2, 2000);
 
     QSignalSpy talking(listener.role.get(), &ClientRole::talkingChanged);
     speaker.key(true);
@@ -155,8 +155,8 @@ void TestVoiceRelay::pushToTalkReachesListener() {
     QCOMPARE(talking[0][1].toBool(), true);
     QCOMPARE(talking[1][1].toBool(), false);
     // Nothing was lost on loopback.
-    QTRY_VERIFY_WITH_TIMEOUT(server_->users().at(speaker.role->OwnIndex)->Received == 29, 2000);
-    QCOMPARE(listener.role->TcUser.at(speaker.role->OwnIndex)->Lost, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(server_->users().at(speaker.role->state().OwnIndex)->Received == 29, 2000);
+    QCOMPARE(listener.role->state().TcUser.at(speaker.role->state().OwnIndex)->Lost, 0);
 }
 
 // A client that reaches the server over IPv6 sends its voice over IPv6 too, to the address its
@@ -192,7 +192,7 @@ void TestVoiceRelay::voiceOverIpv6() {
     listener.view.selected->address = listenerServer;
     join(speaker);
     join(listener);
-    QTRY_VERIFY_WITH_TIMEOUT(speaker.role->TcUser.count() >= 2, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(speaker.role->state().TcUser.count() >= 2, 2000);
     QCOMPARE(speaker.role->ServerHost(), QHostAddress(hostOfAddress(speakerServer)));
 
     speaker.key(true);
@@ -203,7 +203,7 @@ void TestVoiceRelay::voiceOverIpv6() {
         speaker.block();
     QTRY_COMPARE_WITH_TIMEOUT(listener.session->reception().buffer(0).bytes.size(), 29 * 65, 3000);
     QCOMPARE(listener.session->reception().buffer(0).bytes, QByteArray(29 * 65, 'a'));
-    QTRY_VERIFY_WITH_TIMEOUT(server_->users().at(speaker.role->OwnIndex)->Received == 29, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(server_->users().at(speaker.role->state().OwnIndex)->Received == 29, 2000);
 }
 
 void TestVoiceRelay::fourSpeakersThreeSlots() {
@@ -215,7 +215,7 @@ void TestVoiceRelay::fourSpeakersThreeSlots() {
     for (auto& s : speakers)
         join(*s);
     join(listener);
-    QTRY_VERIFY_WITH_TIMEOUT(listener.role->TcUser.count() >= 5, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(listener.role->state().TcUser.count() >= 5, 2000);
 
     auto received = [&](char tag) {
         int n = 0;
@@ -257,8 +257,8 @@ void TestVoiceRelay::lossFigureOnEveryClient() {
                      static_cast<uint16_t>(ports_.ServerUdpBase), 10);
     join(speaker);
     join(listener);
-    QTRY_VERIFY_WITH_TIMEOUT(listener.role->TcUser.count() >= 2, 2000);
-    const int32_t s = speaker.role->OwnIndex;
+    QTRY_VERIFY_WITH_TIMEOUT(listener.role->state().TcUser.count() >= 2, 2000);
+    const int32_t s = speaker.role->state().OwnIndex;
 
     QSignalSpy loss(listener.role.get(), &ClientRole::lossChanged);
     speaker.key(true);
@@ -267,8 +267,8 @@ void TestVoiceRelay::lossFigureOnEveryClient() {
     speaker.key(false);
     for (int i = 0; i < 20; ++i)
         speaker.block(); // 31 + 19 = 50 voice datagrams
-    QTRY_COMPARE_WITH_TIMEOUT(listener.role->TcUser.at(s)->Lost, 5, 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(speaker.role->TcUser.at(s)->Lost, 5, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(listener.role->state().TcUser.at(s)->Lost, 5, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(speaker.role->state().TcUser.at(s)->Lost, 5, 3000);
     QCOMPARE(relay.dropped, 5);
     QVERIFY(listener.view.userCaptions.value(s).contains(QLatin1String(" (5 PL)")));
     QVERIFY(speaker.view.userCaptions.value(s).contains(QLatin1String(" (5 PL)")));

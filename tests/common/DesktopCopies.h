@@ -48,7 +48,7 @@ inline bool joinLoopback(DesktopCopy* c, const QString& from) {
         c->w()->appendServerEntry(QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"), {});
     selectOnly(c->w()->TItems, {entry});
     c->w()->cmdDoubleClick();
-    return QTest::qWaitFor([c] { return c->app->client()->OwnIndex > 0; }, 10000);
+    return QTest::qWaitFor([c] { return c->app->client()->state().OwnIndex > 0; }, 10000);
 }
 
 // The list entry of `name` in c's tree.

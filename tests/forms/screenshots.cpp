@@ -5,6 +5,7 @@
 #include "common/TestPorts.h"
 #include "core/ClientRole.h"
 #include "core/ServerTestClient.h"
+#include "core/client/ClientFakes.h"
 #include "forms/UCommand.h"
 #include "forms/UConnection.h"
 #include "forms/UEdit.h"
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
     w->TItems->clearSelection();
     w->TItems->topLevelItem(0)->setSelected(true);
     w->cmdDoubleClick();
-    if (!QTest::qWaitFor([&] { return app.client()->TcUser.count() >= 3; }, 5000)) return 5;
+    if (!QTest::qWaitFor([&] { return app.client()->state().TcUser.count() >= 3; }, 5000)) return 5;
     QTest::qWait(300);
     app.client()->DispatchFromServer(
         MessageWriter(msgPacketLoss).Int(tagUser, alice.index).Int(tagLostCount, 3).bytes());
@@ -94,8 +95,8 @@ int main(int argc, char** argv) {
     grabModal(out, "input-dialog-add-channel");
     w->cmdAddChannel();
     grabModal(out, "input-dialog-password");
-    app.client()->AdminPassword = QStringLiteral("x");
-    app.client()->AdminEntered.clear();
+    test::ClientRoleAccess::state(*app.client()).AdminPassword = QStringLiteral("x");
+    test::ClientRoleAccess::state(*app.client()).AdminEntered.clear();
     w->cmdKick();
     grabModal(out, "about-box");
     w->cmdAbout();

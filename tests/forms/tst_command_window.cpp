@@ -531,8 +531,8 @@ private slots:
         QVERIFY(tess);
         QTRY_VERIFY_WITH_TIMEOUT(tess->app->input().Available(), 5000);
         QVERIFY(joinLoopback(tess.get(), QStringLiteral("127.0.0.2")));
-        QTRY_VERIFY_WITH_TIMEOUT(FindUserIn(tess->app->client()->TcUser, QStringLiteral("BOB"), 0) > 0,
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            FindUserIn(tess->app->client()->state().TcUser, QStringLiteral("BOB"), 0) > 0, 10000);
         QCOMPARE(tess->app->voice()->commands().rows().size(), size_t(1));
 
         QSignalSpy said(bob->app->client(), &ClientRole::said);

@@ -54,7 +54,7 @@ class TestMainWindow : public QObject {
         emit w_->TItems->itemDoubleClicked(entry, 0);
         return QTest::qWaitFor(
             [&] {
-                return app_->client()->OwnIndex > 0 && app_->client()->TcUser.count() > 0 &&
+                return app_->client()->state().OwnIndex > 0 && app_->client()->state().TcUser.count() > 0 &&
                        w_->findChild<QAction*>(QStringLiteral("BDisconnect"))->isVisible();
             },
             5000);
@@ -174,12 +174,12 @@ private slots:
         selectOnly(w_->TItems, {alice});
         w_->cmdDoubleClick();
         QTest::qWait(100);
-        QCOMPARE(c->CurrentChannel, 0);
+        QCOMPARE(c->state().CurrentChannel, 0);
 
         // A channel: join it.
         selectOnly(w_->TItems, {red});
         w_->cmdDoubleClick();
-        QTRY_COMPARE_WITH_TIMEOUT(c->CurrentChannel, redIndex, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(c->state().CurrentChannel, redIndex, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(findByCaptionPrefix(red, QStringLiteral("Player")), 5000);
         QCOMPARE(red->text(0), QStringLiteral("Red (1 User)"));
 
@@ -188,7 +188,7 @@ private slots:
             w_->appendServerEntry(QStringLiteral("127.0.9.9"), QStringLiteral("127.0.9.9"), {});
         selectOnly(w_->TItems, {otherEntry});
         w_->cmdDoubleClick();
-        QTRY_COMPARE_WITH_TIMEOUT(c->CurrentChannel, 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(c->state().CurrentChannel, 0, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(red->text(0), QStringLiteral("Red"), 5000);
         QVERIFY(c->IsConnected());
         QCOMPARE(live(), server);
@@ -261,7 +261,7 @@ private slots:
         auto* extra = w_->appendServerEntry(QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"), {});
         selectOnly(w_->TItems, {server});
         act("MMDelete")->trigger();
-        QVERIFY(!app_->client()->ServerNode);
+        QVERIFY(!app_->client()->state().ServerNode);
         QCOMPARE(serverEntry(QStringLiteral("127.0.0.1")), extra);
     }
 
@@ -357,9 +357,10 @@ private slots:
         QVERIFY(other(QStringLiteral("127.0.0.2"), QStringLiteral("Alice")));
         act("MMLoopback")->trigger();
         QVERIFY(act("MMLoopback")->isChecked());
-        QTRY_VERIFY_WITH_TIMEOUT(app_->client()->OwnIndex > 0 && app_->client()->TcUser.count() >= 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            app_->client()->state().OwnIndex > 0 && app_->client()->state().TcUser.count() >= 2, 5000);
         QTest::qWait(200);
-        QVERIFY(!app_->client()->ServerNode);
+        QVERIFY(!app_->client()->state().ServerNode);
         for (int i = 0; i < w_->TItems->topLevelItemCount(); ++i)
             QCOMPARE(w_->TItems->topLevelItem(i)->childCount(), 0);
         act("MMLoopback")->trigger();

@@ -285,17 +285,20 @@ void TestCommandTable::joinAll() {
     QTRY_VERIFY_WITH_TIMEOUT(cmd_->session.receivePortActive(2), 5000);
     bob_->role.Connect();
     carol_->role.Connect();
-    QTRY_VERIFY_WITH_TIMEOUT(cmd_->role.TcUser.count() >= 3 && carol_->role.TcUser.count() >= 3, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        cmd_->role.state().TcUser.count() >= 3 && carol_->role.state().TcUser.count() >= 3, 5000);
     cmd_->role.AddChannelNamed(QStringLiteral("Alpha"));
     cmd_->role.AddChannelNamed(QStringLiteral("Bravo"));
-    QTRY_VERIFY_WITH_TIMEOUT(bob_->role.TcChannel.count() >= 2 && carol_->role.TcChannel.count() >= 2, 5000);
-    alpha_ = FindChannelIn(cmd_->role.TcChannel, 0, QStringLiteral("Alpha"));
-    bravo_ = FindChannelIn(cmd_->role.TcChannel, 0, QStringLiteral("Bravo"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        bob_->role.state().TcChannel.count() >= 2 && carol_->role.state().TcChannel.count() >= 2, 5000);
+    alpha_ = FindChannelIn(cmd_->role.state().TcChannel, 0, QStringLiteral("Alpha"));
+    bravo_ = FindChannelIn(cmd_->role.state().TcChannel, 0, QStringLiteral("Bravo"));
     QVERIFY(alpha_ > 0 && bravo_ > 0);
     bob_->role.JoinChannel(alpha_);
     carol_->role.JoinChannel(bravo_);
-    QTRY_VERIFY_WITH_TIMEOUT(cmd_->role.TcUser.at(bob_->role.OwnIndex)->Channel == alpha_ &&
-                                 cmd_->role.TcUser.at(carol_->role.OwnIndex)->Channel == bravo_,
+    QTRY_VERIFY_WITH_TIMEOUT(cmd_->role.state().TcUser.at(bob_->role.state().OwnIndex)->Channel == alpha_ &&
+                                 cmd_->role.state().TcUser.at(carol_->role.state().OwnIndex)->Channel ==
+                                     bravo_,
                              5000);
 }
 
@@ -311,10 +314,10 @@ void TestCommandTable::transmitToChannels_data() {
 void TestCommandTable::transmitToChannels() {
     QFETCH(bool, inAlpha);
     Commander& c = *cmd_;
-    const int32_t me = c.role.OwnIndex;
+    const int32_t me = c.role.state().OwnIndex;
     if (inAlpha) {
         c.role.JoinChannel(alpha_);
-        QTRY_COMPARE_WITH_TIMEOUT(c.role.CurrentChannel, alpha_, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(c.role.state().CurrentChannel, alpha_, 5000);
     }
     c.addRow(kKeyA, kTransmit, QStringLiteral("Alpha, Bravo"));
     c.block();
@@ -363,7 +366,7 @@ void TestCommandTable::transmitToChannels() {
 // A press inside the tail opens the targets again and clears the tail, with no stop between.
 void TestCommandTable::pressAgainInTail() {
     Commander& c = *cmd_;
-    const int32_t me = c.role.OwnIndex;
+    const int32_t me = c.role.state().OwnIndex;
     c.addRow(kKeyA, kTransmit, QStringLiteral("Bravo"));
     c.press(kKeyA); // press block, then the release block
     c.sent();
@@ -384,7 +387,7 @@ void TestCommandTable::pressAgainInTail() {
 // are taken back, only once the held row's own tail has run out.
 void TestCommandTable::secondRowKeepsTransmissionOpen() {
     Commander& c = *cmd_;
-    const int32_t me = c.role.OwnIndex;
+    const int32_t me = c.role.state().OwnIndex;
     c.addRow(kKeyA, kTransmit, QStringLiteral("Alpha"));
     c.addRow(kKeyB, kTransmit, QStringLiteral("Bravo"));
     c.input.setKey(kKeyA, true);
@@ -414,7 +417,7 @@ void TestCommandTable::secondRowKeepsTransmissionOpen() {
 // longer holds the microphone open, and its channels are still taken back.
 void TestCommandTable::deletingHeldRowClosesTransmission() {
     Commander& c = *cmd_;
-    const int32_t me = c.role.OwnIndex;
+    const int32_t me = c.role.state().OwnIndex;
     c.addRow(kKeyA, kTransmit, QStringLiteral("Bravo"));
     c.addRow(0, QString(), QString());
     c.input.setKey(kKeyA, true);
@@ -443,7 +446,7 @@ void TestCommandTable::deletingHeldRowClosesTransmission() {
 
 void TestCommandTable::toggleListening() {
     Commander& c = *cmd_;
-    const int32_t me = c.role.OwnIndex;
+    const int32_t me = c.role.state().OwnIndex;
     c.addRow(kKeyA, kToggle, QStringLiteral("alpha ,BRAVO, nowhere"));
     const TsUser* onServer = server_->users().at(me);
     QVERIFY(onServer->Listens.get(0));
@@ -481,10 +484,10 @@ void TestCommandTable::switchChannel() {
     QFETCH(QString, value);
     QFETCH(QString, expected);
     Commander& c = *cmd_;
-    const int32_t me = c.role.OwnIndex;
+    const int32_t me = c.role.state().OwnIndex;
     c.role.JoinChannel(bravo_);
-    QTRY_COMPARE_WITH_TIMEOUT(c.role.CurrentChannel, bravo_, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(bob_->role.TcUser.at(me)->Channel, bravo_, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(c.role.state().CurrentChannel, bravo_, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(bob_->role.state().TcUser.at(me)->Channel, bravo_, 5000);
     c.addRow(kKeyA, kSwitch, value);
     QSignalSpy moved(&bob_->role, &ClientRole::userMoved);
     c.press(kKeyA);
@@ -494,7 +497,7 @@ void TestCommandTable::switchChannel() {
                                                               : 0;
     QCOMPARE(moved[0][0].toInt(), me);
     QCOMPARE(moved[0][2].toInt(), want);
-    QTRY_COMPARE_WITH_TIMEOUT(c.role.CurrentChannel, want, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(c.role.state().CurrentChannel, want, 3000);
     QCOMPARE(server_->users().at(me)->Channel, want);
 }
 
@@ -533,7 +536,7 @@ void TestCommandTable::sayPhrase() {
     QFETCH(QStringList, self);
     Commander& c = *cmd_;
     c.role.JoinChannel(bravo_);
-    QTRY_COMPARE_WITH_TIMEOUT(c.role.CurrentChannel, bravo_, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(c.role.state().CurrentChannel, bravo_, 5000);
     c.addRow(kKeyA, action, value);
     // A second row sends a marker to both channels afterwards: once it has arrived everywhere,
     // whatever the first row sent has too.

@@ -534,8 +534,8 @@ void TestSpeech::announcesJoinsOverTheControlLink() {
     bob.SetBindAddress(QHostAddress(QStringLiteral("127.0.0.3")));
     bobView.selected = view.selected;
     bob.Connect();
-    QTRY_VERIFY_WITH_TIMEOUT(ann.TcUser.at(2) && view.HasUserEntry(2), kWaitMs);
-    QCOMPARE(ann.TcUser.at(2)->Name, QStringLiteral("Bob"));
+    QTRY_VERIFY_WITH_TIMEOUT(ann.state().TcUser.at(2) && view.HasUserEntry(2), kWaitMs);
+    QCOMPARE(ann.state().TcUser.at(2)->Name, QStringLiteral("Bob"));
     QCOMPARE(spoken.size(), 1);
     QVERIFY(!player.playing());
 }

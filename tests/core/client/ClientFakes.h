@@ -16,6 +16,11 @@
 
 namespace korvel::test {
 
+// Sets a scene without a server: the role's state as a server would have left it.
+struct ClientRoleAccess {
+    static ClientState& state(ClientRole& role) { return role.state_; }
+};
+
 class RecordingView : public IClientView {
 public:
     ClientRole* role = nullptr;
@@ -35,7 +40,7 @@ public:
 
     // The id of the one server entry a fixture selects.
     static constexpr int32_t kEntryId = 0xbeef;
-    bool live() const { return role && role->ServerNode; }
+    bool live() const { return role && role->state().ServerNode; }
     UserListed listed() const {
         return [this](int32_t u) { return userEntries.contains(u); };
     }
@@ -57,19 +62,19 @@ public:
     void AddUserEntry(int32_t u) override {
         log << QStringLiteral("addUser %1").arg(u);
         if (!live()) return;
-        auto* rec = role->TcUser.at(u);
+        auto* rec = role->state().TcUser.at(u);
         userEntries.insert(u);
-        serverCaption = ServerCaption(role->ServerAddress, role->TcUser, listed());
+        serverCaption = ServerCaption(role->state().ServerAddress, role->state().TcUser, listed());
         if (rec->Channel > 0) channelCaption(rec->Channel);
         userCaption(u);
     }
     void RemoveUserEntry(int32_t u) override {
         log << QStringLiteral("removeUser %1").arg(u);
         if (!live()) return;
-        auto* rec = role->TcUser.at(u);
+        auto* rec = role->state().TcUser.at(u);
         if (!userEntries.remove(u)) return;
         userCaptions.remove(u);
-        serverCaption = ServerCaption(role->ServerAddress, role->TcUser, listed());
+        serverCaption = ServerCaption(role->state().ServerAddress, role->state().TcUser, listed());
         if (rec->Channel > 0) channelCaption(rec->Channel);
     }
     void MoveUserEntry(int32_t u, int32_t from, int32_t to) override {
@@ -96,7 +101,7 @@ public:
         if (!live()) return;
         userCaptions.clear();
         channelCaptions.clear();
-        serverCaption = role->ServerAddress;
+        serverCaption = role->state().ServerAddress;
     }
     void SetDisconnectVisible(bool v) override {
         if (v) log << QStringLiteral("welcome");
@@ -120,12 +125,12 @@ public:
 
 private:
     void channelCaption(int32_t c) {
-        channelCaptions[c] = ChannelCaption(role->TcChannel, role->TcUser, listed(), c);
+        channelCaptions[c] = ChannelCaption(role->state().TcChannel, role->state().TcUser, listed(), c);
     }
     void userCaption(int32_t u) {
         const bool pl = options && options->CShowPacketLoss;
         const bool v = !options || options->CShowVersion;
-        userCaptions[u] = UserCaption(*role->TcUser.at(u), pl, v);
+        userCaptions[u] = UserCaption(*role->state().TcUser.at(u), pl, v);
     }
 };
 

@@ -37,11 +37,11 @@ class TestClientRole : public QObject {
     void join(ClientFixture& c, int present, const QString& password = QString()) {
         c.select(kLocal, password);
         c.role.Connect();
-        QTRY_COMPARE_WITH_TIMEOUT(PresentUserCount(c.role.TcUser, c.view.listed()), present, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(PresentUserCount(c.role.state().TcUser, c.view.listed()), present, 5000);
     }
 
     static bool sawMuted(const ClientFixture& c, int32_t user) {
-        const auto* rec = c.role.TcUser.at(user);
+        const auto* rec = c.role.state().TcUser.at(user);
         return rec && rec->Muted;
     }
 
@@ -63,17 +63,17 @@ private slots:
         ClientFixture& bob = client(QStringLiteral("Bob"));
         join(bob, 1);
         bob.role.AddChannelNamed(QStringLiteral("Lobby"));
-        QTRY_VERIFY_WITH_TIMEOUT(bob.role.TcChannel.at(1), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(bob.role.state().TcChannel.at(1), 5000);
         ClientFixture& cy = client(QStringLiteral("Cy"));
         join(cy, 2);
         cy.role.JoinChannel(1);
-        QTRY_COMPARE_WITH_TIMEOUT(bob.role.TcUser.at(2)->Channel, 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(bob.role.state().TcUser.at(2)->Channel, 1, 5000);
 
         ClientFixture& ann = client(QStringLiteral("Ann"));
         ann.options.CSound = true;
         ann.options.CSpeakConnect = true;
         join(ann, 3);
-        QCOMPARE(ann.role.OwnIndex, 3);
+        QCOMPARE(ann.role.state().OwnIndex, 3);
         QCOMPARE(ann.view.log, (QStringList{QStringLiteral("welcome"), QStringLiteral("addUser 3"),
                                             QStringLiteral("addChannel 1"), QStringLiteral("addUser 1"),
                                             QStringLiteral("addUser 2")}));
@@ -86,14 +86,14 @@ private slots:
         QCOMPARE(ann.view.channelCaptions.value(1), QStringLiteral("Lobby (1 User)"));
         QCOMPARE(ann.view.userCaptions.value(2), QStringLiteral("Cy (1.6 V)"));
         // The others hear of the newcomer once.
-        QTRY_COMPARE_WITH_TIMEOUT(PresentUserCount(bob.role.TcUser, bob.view.listed()), 3, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(PresentUserCount(bob.role.state().TcUser, bob.view.listed()), 3, 5000);
         QCOMPARE(bob.view.entries(QStringLiteral("addUser 3")).size(), 1);
 
         // Leaving: the others see the entry go, with the disconnect sound.
         ann.role.Disconnect();
-        QTRY_COMPARE_WITH_TIMEOUT(PresentUserCount(bob.role.TcUser, bob.view.listed()), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(PresentUserCount(bob.role.state().TcUser, bob.view.listed()), 2, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!ann.role.IsConnected(), 5000);
-        QCOMPARE(ann.role.TcUser.count(), 0);
+        QCOMPARE(ann.role.state().TcUser.count(), 0);
         QVERIFY(!ann.view.disconnectVisible);
         QCOMPARE(bob.view.serverCaption, QStringLiteral("127.0.0.1 (2 Users)"));
     }
@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(ann.prompt.calls[0].mask, QChar('*'));
         QTRY_VERIFY_WITH_TIMEOUT(!ann.role.IsConnected(), 5000);
         if (!confirm) {
-            QVERIFY(!ann.role.ReconnectPending);
+            QVERIFY(!ann.role.state().ReconnectPending);
             QVERIFY(!ann.role.ReconnectScheduled());
             QCOMPARE(ann.view.selected->password, stored);
             QCOMPARE(welcomed.size(), 0);
@@ -130,13 +130,13 @@ private slots:
         }
         QElapsedTimer sinceOk;
         sinceOk.start();
-        QVERIFY(ann.role.ReconnectPending);
+        QVERIFY(ann.role.state().ReconnectPending);
         QVERIFY(ann.role.ReconnectScheduled());
         QCOMPARE(ann.view.selected->password, QStringLiteral("Secret"));
         QVERIFY(welcomed.wait(5000));
         QVERIFY(sinceOk.elapsed() >= 900);
-        QCOMPARE(ann.role.ServerPassword, QStringLiteral("Secret"));
-        QVERIFY(!ann.role.ReconnectPending);
+        QCOMPARE(ann.role.state().ServerPassword, QStringLiteral("Secret"));
+        QVERIFY(!ann.role.state().ReconnectPending);
     }
 
     // No prompts without an administrative password: every feature just runs.
@@ -147,10 +147,10 @@ private slots:
         join(bob, 2);
         ann.prompt.answers.push_back(QStringLiteral("Den"));
         ann.role.AddChannel();
-        QTRY_VERIFY_WITH_TIMEOUT(bob.role.TcChannel.at(1) && bob.view.HasChannelEntry(1), 5000);
-        QCOMPARE(bob.role.TcChannel.at(1)->Name, QStringLiteral("Den"));
+        QTRY_VERIFY_WITH_TIMEOUT(bob.role.state().TcChannel.at(1) && bob.view.HasChannelEntry(1), 5000);
+        QCOMPARE(bob.role.state().TcChannel.at(1)->Name, QStringLiteral("Den"));
         ann.role.Mute({2});
-        QTRY_VERIFY_WITH_TIMEOUT(bob.role.SelfMuted, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(bob.role.state().SelfMuted, 5000);
         ann.role.DeleteChannels({1});
         QTRY_VERIFY_WITH_TIMEOUT(!bob.view.HasChannelEntry(1), 5000);
         ann.role.Kick({2});
@@ -169,7 +169,7 @@ private slots:
         join(ann, 1);
         ClientFixture& bob = client(QStringLiteral("Bob"));
         join(bob, 2);
-        QCOMPARE(ann.role.AdminPassword, QStringLiteral("Boss"));
+        QCOMPARE(ann.role.state().AdminPassword, QStringLiteral("Boss"));
 
         ann.prompt.answers.push_back(QStringLiteral("boss")); // letter case counts
         ann.role.Mute({2});
@@ -184,9 +184,9 @@ private slots:
 
         ann.prompt.answers.push_back(QStringLiteral("Boss"));
         ann.role.Mute({2});
-        QTRY_VERIFY_WITH_TIMEOUT(bob.role.SelfMuted, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(bob.role.state().SelfMuted, 5000);
         ann.role.Mute({2}); // remembered: no prompt; the user is muted, so this unmutes
-        QTRY_VERIFY_WITH_TIMEOUT(!bob.role.SelfMuted, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!bob.role.state().SelfMuted, 5000);
         QCOMPARE(ann.prompt.calls.size(), 2);
 
         // Cancel refuses without a message.
@@ -196,9 +196,10 @@ private slots:
 
         // A new connection forgets the entry.
         ann.role.Connect();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            ann.role.IsConnected() && ann.role.OwnIndex > 0 && !ann.role.AdminPassword.isEmpty(), 5000);
-        QVERIFY(ann.role.AdminEntered.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(ann.role.IsConnected() && ann.role.state().OwnIndex > 0 &&
+                                     !ann.role.state().AdminPassword.isEmpty(),
+                                 5000);
+        QVERIFY(ann.role.state().AdminEntered.isEmpty());
         ann.role.Kick({2}); // script used up: cancelled
         QCOMPARE(ann.prompt.calls.size(), 3);
     }
@@ -223,11 +224,11 @@ private slots:
         ClientFixture& ann = client(QStringLiteral("Ann"));
         join(ann, 1);
         ann.role.AddChannelNamed(QStringLiteral("Den"));
-        QTRY_VERIFY_WITH_TIMEOUT(ann.role.TcChannel.at(1) && ann.view.HasChannelEntry(1), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ann.role.state().TcChannel.at(1) && ann.view.HasChannelEntry(1), 5000);
         serverOptions.EAdminPassword = QStringLiteral("Boss");
         ClientFixture& bob = client(QStringLiteral("Bob"));
         join(bob, 2);
-        QCOMPARE(bob.role.AdminPassword, QStringLiteral("Boss"));
+        QCOMPARE(bob.role.state().AdminPassword, QStringLiteral("Boss"));
 
         bob.prompt.answers = {QStringLiteral("Boss"), QStringLiteral("Attic")};
         bool went = false;
@@ -237,7 +238,8 @@ private slots:
                 QSignalSpy welcomed(&bob.role, &ClientRole::loggedIn);
                 bob.role.Connect();
                 QVERIFY(welcomed.wait(5000));
-                QTRY_COMPARE_WITH_TIMEOUT(PresentUserCount(bob.role.TcUser, bob.view.listed()), 2, 5000);
+                QTRY_COMPARE_WITH_TIMEOUT(PresentUserCount(bob.role.state().TcUser, bob.view.listed()), 2,
+                                          5000);
             } else {
                 bob.role.Disconnect();
                 QTRY_VERIFY_WITH_TIMEOUT(!bob.role.IsConnected(), 5000);
@@ -254,18 +256,18 @@ private slots:
             bob.role.AddChannel();
         QVERIFY(went);
         QCOMPARE(bob.prompt.calls.size(), promptWhileLinkGoes + 1);
-        QVERIFY(bob.role.AdminEntered.isEmpty());
+        QVERIFY(bob.role.state().AdminEntered.isEmpty());
 
         // Requests keep their order on the link: once this move arrives, the request would have.
         bob.prompt.whileShown = nullptr;
         if (!replaced) join(bob, 2);
         bob.role.JoinChannel(0);
-        const QString moved = QStringLiteral("moveUser %1 ").arg(bob.role.OwnIndex);
+        const QString moved = QStringLiteral("moveUser %1 ").arg(bob.role.state().OwnIndex);
         QTRY_COMPARE_WITH_TIMEOUT(ann.view.entries(moved).size(), 1, 5000);
         QVERIFY(ann.role.IsConnected());
-        QVERIFY(!ann.role.SelfMuted);
+        QVERIFY(!ann.role.state().SelfMuted);
         QVERIFY(ann.view.HasChannelEntry(1));
-        QVERIFY(!ann.role.TcChannel.at(2));
+        QVERIFY(!ann.role.state().TcChannel.at(2));
     }
 
     // Kick and mute go out for the whole selection, last selected first.
@@ -294,11 +296,11 @@ private slots:
         ClientFixture& bob = client(QStringLiteral("Bob"));
         join(bob, 2);
         bob.role.Mute({1});
-        QTRY_VERIFY_WITH_TIMEOUT(ann.role.SelfMuted, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ann.role.state().SelfMuted, 5000);
         QCOMPARE(ann.view.userCaptions.value(1), QStringLiteral("Ann (Muted) (1.6 V)"));
         QTRY_VERIFY_WITH_TIMEOUT(sawMuted(bob, 1), 5000);
         bob.role.Mute({1});
-        QTRY_VERIFY_WITH_TIMEOUT(!ann.role.SelfMuted, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ann.role.state().SelfMuted, 5000);
         QCOMPARE(ann.view.userCaptions.value(1), QStringLiteral("Ann (1.6 V)"));
     }
 
@@ -307,12 +309,12 @@ private slots:
         join(ann, 1);
         QVERIFY(!ann.role.BackToRoot());
         ann.role.AddChannelNamed(QStringLiteral("Den"));
-        QTRY_VERIFY_WITH_TIMEOUT(ann.role.TcChannel.at(1), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ann.role.state().TcChannel.at(1), 5000);
         ann.role.JoinChannel(1);
-        QTRY_COMPARE_WITH_TIMEOUT(ann.role.CurrentChannel, 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(ann.role.state().CurrentChannel, 1, 5000);
         QCOMPARE(ann.view.channelCaptions.value(1), QStringLiteral("Den (1 User)"));
         ann.role.ServerEntryActivated(); // connected: the double-click on the server entry
-        QTRY_COMPARE_WITH_TIMEOUT(ann.role.CurrentChannel, 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(ann.role.state().CurrentChannel, 0, 5000);
         QCOMPARE(ann.view.channelCaptions.value(1), QStringLiteral("Den"));
         QCOMPARE(ann.view.entries(QStringLiteral("moveUser")),
                  (QStringList{QStringLiteral("moveUser 1 0 1"), QStringLiteral("moveUser 1 1 0")}));
@@ -339,10 +341,10 @@ private slots:
         QVERIFY(server->isRunning());
         QVERIFY(serverLoopback);
         QVERIFY(welcomed.wait(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(ann.role.TcUser.at(1), 5000);
-        QCOMPARE(ann.role.ServerAddress, kLocal);
-        QCOMPARE(ann.role.ServerNode, 0);
-        QCOMPARE(ann.role.TcUser.at(1)->Name, QStringLiteral("Ann"));
+        QTRY_VERIFY_WITH_TIMEOUT(ann.role.state().TcUser.at(1), 5000);
+        QCOMPARE(ann.role.state().ServerAddress, kLocal);
+        QCOMPARE(ann.role.state().ServerNode, 0);
+        QCOMPARE(ann.role.state().TcUser.at(1)->Name, QStringLiteral("Ann"));
         QVERIFY(!ann.view.HasUserEntry(1));
         QCOMPARE(ann.sounds.connects, 0);
         QVERIFY(ann.speech.spoken.isEmpty());

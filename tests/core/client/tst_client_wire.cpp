@@ -126,8 +126,8 @@ private slots:
                          .Text(tagAdminPassword, Scramble(QStringLiteral("Boss")))
                          .bytes());
         QVERIFY(welcomed.wait(5000));
-        QCOMPARE(client->role.OwnIndex, 4);
-        QCOMPARE(client->role.AdminPassword, QStringLiteral("Boss"));
+        QCOMPARE(client->role.state().OwnIndex, 4);
+        QCOMPARE(client->role.state().AdminPassword, QStringLiteral("Boss"));
         QCOMPARE(client->audio.started, QList<int32_t>{2});
         QVERIFY(client->view.disconnectVisible);
     }
@@ -156,8 +156,8 @@ private slots:
         server->send(userInfo(1, QStringLiteral("Ann")));
         QTRY_COMPARE_WITH_TIMEOUT(added.size(), 1, 5000);
         QCOMPARE(added.first().first().value<int32_t>(), 1);
-        QCOMPARE(client->role.TcUser.count(), 1);
-        QCOMPARE(client->role.TcChannel.count(), 0);
+        QCOMPARE(client->role.state().TcUser.count(), 1);
+        QCOMPARE(client->role.state().TcChannel.count(), 0);
         QVERIFY(client->role.IsConnected());
         QCOMPARE(client->view.serverCaption, QStringLiteral("127.0.0.1 (1 User)"));
     }
@@ -172,8 +172,8 @@ private slots:
         QTest::qWait(0);
         server->sendRaw(one.mid(5) + frameMessage(userInfo(3, QStringLiteral("Cy"))));
         QTRY_COMPARE_WITH_TIMEOUT(added.size(), 2, 5000);
-        QCOMPARE(client->role.TcUser.at(2)->Name, QStringLiteral("Bob"));
-        QCOMPARE(client->role.TcUser.at(3)->Name, QStringLiteral("Cy"));
+        QCOMPARE(client->role.state().TcUser.at(2)->Name, QStringLiteral("Bob"));
+        QCOMPARE(client->role.state().TcUser.at(3)->Name, QStringLiteral("Cy"));
     }
 
     // A user announced twice keeps one entry.
@@ -206,12 +206,13 @@ private slots:
                          .Text(tagChannel, QStringLiteral("A"))
                          .bytes());
         server->send(userInfo(1, QStringLiteral("Ann"), 1));
-        QTRY_VERIFY_WITH_TIMEOUT(client->role.TcUser.count() == 1 && client->view.HasUserEntry(1), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(client->role.state().TcUser.count() == 1 && client->view.HasUserEntry(1),
+                                 5000);
         server->peer->disconnectFromHost();
         QVERIFY(dropped.wait(5000));
-        QCOMPARE(client->role.TcUser.count(), 0);
-        QVERIFY(client->role.TcChannel.at(1) && !client->view.HasChannelEntry(1));
-        QCOMPARE(client->role.TcChannel.at(1)->Name, QStringLiteral("A"));
+        QCOMPARE(client->role.state().TcUser.count(), 0);
+        QVERIFY(client->role.state().TcChannel.at(1) && !client->view.HasChannelEntry(1));
+        QCOMPARE(client->role.state().TcChannel.at(1)->Name, QStringLiteral("A"));
         QVERIFY(!client->view.disconnectVisible);
         QCOMPARE(client->audio.stopped, 1);
         QCOMPARE(client->view.serverCaption, QStringLiteral("127.0.0.1"));

@@ -134,7 +134,7 @@ private slots:
             app.mainWindow()->appendServerEntry(QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"), {});
         selectOnly(app.mainWindow()->TItems, {entry});
         app.mainWindow()->cmdDoubleClick();
-        QTRY_VERIFY_WITH_TIMEOUT(app.client()->OwnIndex > 0, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(app.client()->state().OwnIndex > 0, kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(lis->saw("user_added", named(QStringLiteral("Desk"))), kWaitMs);
 
         // A game has the focus.
