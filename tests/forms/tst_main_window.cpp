@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -351,6 +352,50 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(w_->findChild<QAction*>(QStringLiteral("BDisconnect"))->isVisible(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(live()->text(0), QStringLiteral("127.0.0.1 (1 User)"), 5000);
         TreeEntry::of(entry)->node.password.clear();
+    }
+
+    // A channel removed with a user still in it (a server may announce it so) takes the user's
+    // entry along: the user no longer counts, and what the server says of him later finds no
+    // entry to touch.
+    void removedChannelTakesItsUsers() {
+        ServerTestClient* alice = other(QStringLiteral("127.0.0.2"), QStringLiteral("Alice"));
+        ServerTestClient* bob = other(QStringLiteral("127.0.0.3"), QStringLiteral("Bob"));
+        QVERIFY(alice && bob);
+        const qsizetype mark = alice->messages.size();
+        alice->send(MessageWriter(msgAddChannel).Text(tagChannel, QStringLiteral("Den")));
+        QVERIFY(alice->waitFor(msgAddChannel, 5000, mark));
+        int32_t den = 0;
+        for (qsizetype i = mark; i < alice->messages.size(); ++i)
+            if (alice->messages[i].text(tagChannel) == QLatin1String("Den"))
+                den = alice->messages[i].i(tagChannelIndex);
+        QVERIFY(den > 0);
+        bob->send(MessageWriter(msgMoveUser).Int(tagUser, bob->index).Int(tagChannelIndex, den));
+        QVERIFY(bob->waitFor(msgUserMoved));
+
+        QVERIFY(joinGui());
+        QTreeWidgetItem* server = live();
+        QTRY_COMPARE_WITH_TIMEOUT(server->text(0), QStringLiteral("127.0.0.1 (3 Users)"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(findByCaptionPrefix(server, QStringLiteral("Den (1 User)")), 5000);
+
+        ClientRole* c = app_->client();
+        const int32_t bobIndex = bob->index;
+        c->DispatchFromServer(MessageWriter(msgRemoveChannel).Int(tagChannelIndex, den).bytes());
+        QVERIFY(!findByCaptionPrefix(server, QStringLiteral("Den")));
+        QVERIFY(!w_->HasChannelEntry(den));
+        QVERIFY(!w_->HasUserEntry(bobIndex));
+        QCOMPARE(server->text(0), QStringLiteral("127.0.0.1 (2 Users)"));
+
+        const int children = server->childCount();
+        c->DispatchFromServer(
+            MessageWriter(msgUserMoved).Int(tagUser, bobIndex).Int(tagChannelIndex, 0).bytes());
+        c->DispatchFromServer(MessageWriter(msgTalkStart).Int(tagUser, bobIndex).bytes());
+        c->DispatchFromServer(MessageWriter(msgMute).Int(tagUser, bobIndex).bytes());
+        QCOMPARE(server->childCount(), children);
+        QVERIFY(!findByCaptionPrefix(server, QStringLiteral("Bob")));
+        QSignalSpy gone(c, &ClientRole::userRemoved);
+        others_[1].reset();
+        QVERIFY(gone.wait(5000));
+        QCOMPARE(server->text(0), QStringLiteral("127.0.0.1 (2 Users)"));
     }
 
     void loopbackShowsNothing() {
