@@ -68,6 +68,28 @@ class TestMainWindow : public QObject {
 
     QAction* act(const char* name) { return w_->findChild<QAction*>(QString::fromLatin1(name)); }
 
+    // `by` adds a channel; the index the server gave it, 0 when none came.
+    static int32_t addChannelAs(ServerTestClient* by, const QString& name) {
+        const qsizetype mark = by->messages.size();
+        by->send(MessageWriter(msgAddChannel).Text(tagChannel, name));
+        int32_t index = 0;
+        QTest::qWaitFor(
+            [&] {
+                for (qsizetype i = mark; i < by->messages.size() && !index; ++i)
+                    if (by->messages[i].code == msgAddChannel && by->messages[i].text(tagChannel) == name)
+                        index = by->messages[i].i(tagChannelIndex);
+                return index > 0;
+            },
+            5000);
+        return index;
+    }
+    // `who` moves into `channel`; true once the server announced a move.
+    static bool moveAs(ServerTestClient* who, int32_t channel) {
+        const qsizetype mark = who->messages.size();
+        who->send(MessageWriter(msgMoveUser).Int(tagUser, who->index).Int(tagChannelIndex, channel));
+        return who->waitFor(msgUserMoved, 5000, mark);
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(config_.isValid() && runtime_.isValid());
@@ -111,17 +133,10 @@ private slots:
         ServerTestClient* alice = other(QStringLiteral("127.0.0.2"), QStringLiteral("Alice"));
         ServerTestClient* bob = other(QStringLiteral("127.0.0.3"), QStringLiteral("Bob"));
         QVERIFY(alice && bob);
-        const qsizetype mark = alice->messages.size();
-        alice->send(MessageWriter(msgAddChannel).Text(tagChannel, QStringLiteral("Red")));
-        alice->send(MessageWriter(msgAddChannel).Text(tagChannel, QStringLiteral("Blue")));
-        QVERIFY(alice->waitForCount(mark + 2));
-        int32_t blue = 0;
-        for (qsizetype i = mark; i < alice->messages.size(); ++i)
-            if (alice->messages[i].text(tagChannel) == QLatin1String("Blue"))
-                blue = alice->messages[i].i(tagChannelIndex);
+        QVERIFY(addChannelAs(alice, QStringLiteral("Red")) > 0);
+        const int32_t blue = addChannelAs(alice, QStringLiteral("Blue"));
         QVERIFY(blue > 0);
-        bob->send(MessageWriter(msgMoveUser).Int(tagUser, bob->index).Int(tagChannelIndex, blue));
-        QVERIFY(bob->waitFor(msgUserMoved));
+        QVERIFY(moveAs(bob, blue));
 
         QVERIFY(joinGui());
         QTreeWidgetItem* server = live();
@@ -361,16 +376,9 @@ private slots:
         ServerTestClient* alice = other(QStringLiteral("127.0.0.2"), QStringLiteral("Alice"));
         ServerTestClient* bob = other(QStringLiteral("127.0.0.3"), QStringLiteral("Bob"));
         QVERIFY(alice && bob);
-        const qsizetype mark = alice->messages.size();
-        alice->send(MessageWriter(msgAddChannel).Text(tagChannel, QStringLiteral("Den")));
-        QVERIFY(alice->waitFor(msgAddChannel, 5000, mark));
-        int32_t den = 0;
-        for (qsizetype i = mark; i < alice->messages.size(); ++i)
-            if (alice->messages[i].text(tagChannel) == QLatin1String("Den"))
-                den = alice->messages[i].i(tagChannelIndex);
+        const int32_t den = addChannelAs(alice, QStringLiteral("Den"));
         QVERIFY(den > 0);
-        bob->send(MessageWriter(msgMoveUser).Int(tagUser, bob->index).Int(tagChannelIndex, den));
-        QVERIFY(bob->waitFor(msgUserMoved));
+        QVERIFY(moveAs(bob, den));
 
         QVERIFY(joinGui());
         QTreeWidgetItem* server = live();
