@@ -263,7 +263,6 @@ private slots:
         QVERIFY(a.connected() && b.connected());
         QCOMPARE(f.server->users().at(1)->Channel, 0);
     }
-
 };
 
 QTEST_GUILESS_MAIN(TestServerFaults)
