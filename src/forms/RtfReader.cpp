@@ -65,47 +65,14 @@ struct State {
 
 // Destinations the reader has no use for: their whole group is passed over.
 bool skippedDestination(QByteArrayView word) {
-    static constexpr const char* kSkipped[] = {"fonttbl",
-                                               "stylesheet",
-                                               "pict",
-                                               "info",
-                                               "header",
-                                               "headerl",
-                                               "headerr",
-                                               "headerf",
-                                               "footer",
-                                               "footerl",
-                                               "footerr",
-                                               "footerf",
-                                               "object",
-                                               "listtable",
-                                               "listoverridetable",
-                                               "rsidtbl",
-                                               "revtbl",
-                                               "filetbl",
-                                               "generator",
-                                               "xmlnstbl",
-                                               "themedata",
-                                               "colorschememapping",
-                                               "latentstyles",
-                                               "datastore",
-                                               "footnote",
-                                               "annotation",
-                                               "atnid",
-                                               "atnauthor",
-                                               "bkmkstart",
-                                               "bkmkend",
-                                               "nonshppict",
-                                               "author",
-                                               "title",
-                                               "subject",
-                                               "keywords",
-                                               "comment",
-                                               "doccomm",
-                                               "operator",
-                                               "company",
-                                               "template",
-                                               "objdata"};
+    // clang-format off
+    static constexpr const char* kSkipped[] = {
+        "fonttbl", "stylesheet", "pict", "info", "header", "headerl", "headerr", "headerf", "footer",
+        "footerl", "footerr", "footerf", "object", "listtable", "listoverridetable", "rsidtbl", "revtbl",
+        "filetbl", "generator", "xmlnstbl", "themedata", "colorschememapping", "latentstyles", "datastore",
+        "footnote", "annotation", "atnid", "atnauthor", "bkmkstart", "bkmkend", "nonshppict", "author",
+        "title", "subject", "keywords", "comment", "doccomm", "operator", "company", "template", "objdata"};
+    // clang-format on
     return std::any_of(std::begin(kSkipped), std::end(kSkipped),
                        [&](const char* w) { return word == QByteArrayView(w); });
 }

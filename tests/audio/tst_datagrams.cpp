@@ -122,7 +122,8 @@ void TestDatagrams::controlMessagesWithInactivePort() {
     QTcpSocket* peer = server.nextPendingConnection();
     test::ClientRoleAccess::state(client.role).OwnIndex = 3;
     TransmitState state;
-    VoiceSession session(client.options, client.ports, state);
+    VoiceState voiceState;
+    VoiceSession session(client.options, client.ports, state, voiceState);
     session.setClient(&client.role);
     QVERIFY(!session.sendPortActive());
 
