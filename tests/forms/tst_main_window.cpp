@@ -73,7 +73,8 @@ class TestMainWindow : public QObject {
         const qsizetype mark = by->messages.size();
         by->send(MessageWriter(msgAddChannel).Text(tagChannel, name));
         int32_t index = 0;
-        QTest::qWaitFor(
+        // The index says whether it came; a wait that ran out leaves it 0.
+        (void)QTest::qWaitFor(
             [&] {
                 for (qsizetype i = mark; i < by->messages.size() && !index; ++i)
                     if (by->messages[i].code == msgAddChannel && by->messages[i].text(tagChannel) == name)
