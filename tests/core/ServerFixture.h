@@ -50,6 +50,21 @@ struct Fixture {
         if (spy.isEmpty()) spy.wait(5000);
         return c;
     }
+
+    // The usual pair of a voice test: a listener (user 1) and a speaker (user 2) logged in with
+    // their voice ports open; with `begin`, the speaker's begin marker has also given him the
+    // listener's first slot.
+    ServerTestClient* listener = nullptr;
+    ServerTestClient* speaker = nullptr;
+    bool listenerAndSpeaker(bool begin = true) {
+        if (!start()) return false;
+        listener = &join(QStringLiteral("L"));
+        speaker = &join(QStringLiteral("S"));
+        if (!listener->openVoice() || !speaker->openVoice()) return false;
+        if (!begin) return true;
+        speaker->sendDatagram(BuildBeginMarker());
+        return QTest::qWaitFor([this] { return server->users().at(1)->SlotSpeaker[0] == 2; }, 5000);
+    }
 };
 
 inline QList<int32_t> L(std::initializer_list<int32_t> v) {

@@ -393,12 +393,9 @@ private slots:
     // the end marker still reaches the listener the transmission went to and frees its slot.
     void endMarkerAfterTalkTargetOff() {
         Fixture f;
-        QVERIFY(f.start());
-        ServerTestClient& l = f.join(QStringLiteral("Listener"));
-        ServerTestClient& s = f.join(QStringLiteral("Speaker"));
-        QVERIFY(l.openVoice() && s.openVoice());
-        s.sendDatagram(BuildBeginMarker());
-        QTRY_COMPARE_WITH_TIMEOUT(f.server->users().at(1)->SlotSpeaker[0], 2, 5000);
+        QVERIFY(f.listenerAndSpeaker());
+        ServerTestClient& l = *f.listener;
+        ServerTestClient& s = *f.speaker;
         s.sendDatagram("voice");
         QVERIFY(waitSlot(l, 0, 1));
         s.send(MessageWriter(msgTalkTargetOff).Int(tagUser, 2).Int(tagChannelIndex, 0));
@@ -424,13 +421,10 @@ private slots:
     void departingSpeakerFreesItsSlots() {
         QFETCH(bool, dropped);
         Fixture f;
-        QVERIFY(f.start());
-        ServerTestClient& l = f.join(QStringLiteral("L"));
-        ServerTestClient& s = f.join(QStringLiteral("S"));
-        QVERIFY(l.openVoice() && s.openVoice());
-        s.sendDatagram(BuildBeginMarker());
+        QVERIFY(f.listenerAndSpeaker());
+        ServerTestClient& l = *f.listener;
+        ServerTestClient& s = *f.speaker;
         const TsUser& lu = *f.server->users().at(1);
-        QTRY_COMPARE_WITH_TIMEOUT(lu.SlotSpeaker[0], 2, 5000);
         if (dropped)
             l.send(MessageWriter(msgDropUser).Int(tagUser, 2));
         else
@@ -450,10 +444,9 @@ private slots:
 
     void lossCounting() {
         Fixture f;
-        QVERIFY(f.start());
-        ServerTestClient& l = f.join(QStringLiteral("L"));
-        ServerTestClient& s = f.join(QStringLiteral("S"));
-        QVERIFY(l.openVoice() && s.openVoice());
+        QVERIFY(f.listenerAndSpeaker(false));
+        ServerTestClient& l = *f.listener;
+        ServerTestClient& s = *f.speaker;
         QSignalSpy loss(f.server.get(), &ServerRole::lossAnnounced);
         // Before the first start marker nothing counts as lost.
         s.sendDatagram(BuildEndMarker(10));

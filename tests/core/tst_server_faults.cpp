@@ -33,12 +33,9 @@ private slots:
     // the server gets to read it.
     void voicePortTakesABurst() {
         Fixture f;
-        QVERIFY(f.start());
-        ServerTestClient& l = f.join(QStringLiteral("L"));
-        ServerTestClient& s = f.join(QStringLiteral("S"));
-        QVERIFY(l.openVoice() && s.openVoice());
-        s.sendDatagram(BuildBeginMarker());
-        QTRY_COMPARE_WITH_TIMEOUT(f.server->users().at(1)->SlotSpeaker[0], 2, 5000);
+        QVERIFY(f.listenerAndSpeaker());
+        ServerTestClient& l = *f.listener;
+        ServerTestClient& s = *f.speaker;
         QSignalSpy loss(f.server.get(), &ServerRole::lossAnnounced);
         // Half a second of the largest voice-activated datagrams, all sent before the server
         // reads any (it runs on this thread).
@@ -55,13 +52,10 @@ private slots:
     // send per listener, and the allowance comes back with time.
     void voiceFloodIsHeldToARate() {
         Fixture f;
-        QVERIFY(f.start());
-        ServerTestClient& l = f.join(QStringLiteral("L"));
-        ServerTestClient& s = f.join(QStringLiteral("S"));
-        QVERIFY(l.openVoice() && s.openVoice());
-        s.sendDatagram(BuildBeginMarker());
+        QVERIFY(f.listenerAndSpeaker());
+        ServerTestClient& l = *f.listener;
+        ServerTestClient& s = *f.speaker;
         const TsUser& su = *f.server->users().at(2);
-        QTRY_COMPARE_WITH_TIMEOUT(f.server->users().at(1)->SlotSpeaker[0], 2, 5000);
         // Paced in steps the voice port's buffer holds; the clock stands still meanwhile.
         const int step = 50;
         for (int sent = 0; sent < ServerRole::kVoiceBurst + step; sent += step) {
@@ -189,10 +183,9 @@ private slots:
 
     void voiceOnlyFromTheUsersOwnAddress() {
         Fixture f;
-        QVERIFY(f.start());
-        ServerTestClient& l = f.join(QStringLiteral("L"));
-        ServerTestClient& s = f.join(QStringLiteral("S"));
-        QVERIFY(l.openVoice() && s.openVoice());
+        QVERIFY(f.listenerAndSpeaker(false));
+        ServerTestClient& l = *f.listener;
+        ServerTestClient& s = *f.speaker;
         QUdpSocket intruder;
         QVERIFY(intruder.bind(QHostAddress(QStringLiteral("127.0.0.9")), 0));
         const quint16 port = f.ports.serverUdpPort(2);

@@ -141,12 +141,8 @@ private slots:
     // connections get their turn in between.
     void voicePortYieldsAfterABatch() {
         Fixture f;
-        QVERIFY(f.start());
-        ServerTestClient& l = f.join(QStringLiteral("L"));
-        ServerTestClient& s = f.join(QStringLiteral("S"));
-        QVERIFY(l.openVoice() && s.openVoice());
-        s.sendDatagram(BuildBeginMarker());
-        QTRY_COMPARE_WITH_TIMEOUT(f.server->users().at(1)->SlotSpeaker[0], 2, 5000);
+        QVERIFY(f.listenerAndSpeaker());
+        ServerTestClient& s = *f.speaker;
         const TsUser& su = *f.server->users().at(2);
         QCOMPARE(su.Received, 0);
         // Queued before the server runs again (it shares this thread).
