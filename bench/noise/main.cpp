@@ -8,14 +8,14 @@
 // the noise-only seconds give the noise it lets through, the phrase's active frames the speech
 // it keeps. Compared: the program's suppressor (click limiter, speexdsp's preprocessor, speech
 // gate), speexdsp's preprocessor alone as the program used it before, and WebRTC's
-// AudioProcessing 0.3 at its strongest level when it was found at build time. Printed: noise
-// reduction (dB less noise power; "inf" where the output is digital silence, as between the
-// clicks, which sox makes on silence), SNR gain (output SNR less input SNR; the noise is
-// measured in the noise-only seconds, so for a gate it tells how quiet the pauses are, not how
-// clean the words), speech kept (the
-// output projected on the clean phrase over its active frames, in dB against the phrase: noise
-// left in the speech does not count as speech) and the cost per 40 ms capture block as a share
-// of one core.
+// AudioProcessing 0.3 at its strongest level when it was found at build time. Printed:
+// - noise reduced: dB less noise power ("inf" where the output is digital silence, as between
+//   the clicks, which sox makes on silence);
+// - SNR gain: output SNR less input SNR, the noise measured in the noise-only seconds, so for a
+//   gate it tells how quiet the pauses are, not how clean the words;
+// - speech kept: the output projected on the clean phrase over its active frames, in dB
+//   against the phrase, so noise left in the speech does not count as speech;
+// - the cost per 40 ms capture block as a share of one core.
 //
 // False openings of voice activation: the capture chain of the program (rate conversion,
 // optional suppression, encoder, level tap, capture handler with its learned range, bar at 10)
@@ -23,7 +23,9 @@
 // minutes of that noise alone; every transmission that opens counts. Printed per minute, with
 // and without suppression, for every codec level, with the share of the noise's blocks sent
 // beside it. Five minutes rather than one, so that a rate under one a minute shows; the share
-// sent matters as much, as one opening that never closes counts once.
+// sent matters as much, as one opening that never closes counts once. Last, the share of the
+// phrase's active blocks sent (with the lead-in) when it is said once more after the noise:
+// fewer false openings must not come from a deafer trigger.
 //
 // Usage: bench_noise [--keep DIR]. Needs espeak-ng and sox on the path.
 
@@ -292,13 +294,16 @@ struct Openings : ITransmitLink, IConnectionState, IPushToTalk {
 
 struct FalseOpenings {
     double perMinute = -1;
-    double openShare = 0; // of the noise's blocks, the share sent as voice
+    double openShare = 0;   // of the noise's blocks, the share sent as voice
+    double speechShare = 0; // of the phrase's active blocks, said again, the share sent
 };
 
 // Openings per minute of noise alone, after the chain has learned from the phrase in noise and
-// closed again in a moment of silence.
+// closed again in a moment of silence; then, after another moment of silence, how much of the
+// phrase said again goes out (a suppressor that quiets voice activation by cutting the talker
+// would show here).
 FalseOpenings falseOpenings(const CodecManager& codecs, int level, bool suppress, const Pcm& learn,
-                            const Pcm& noiseAlone) {
+                            const Pcm& noiseAlone, const std::vector<bool>& active) {
     const auto format = codecs.suggest(WaveFormat::referencePcm(), CodecManager::tagForLevel(level));
     ACMConverter acm;
     DSPInterfaceIn tap;
@@ -316,8 +321,17 @@ FalseOpenings falseOpenings(const CodecManager& codecs, int level, bool suppress
     Transmitter tx(state, voice, world, world, world);
     const int32_t bar = 10;
     tx.setVoxLevelSource(&bar);
-    QObject::connect(&tap, &DSPInterfaceIn::BufferReady,
-                     [&](const QByteArray& b) { tx.DSPInterfaceInBufferReady(b, vox.Level()); });
+    std::vector<bool> sentBlocks;
+    constexpr size_t kLeadIn = kRate / 4 / kBlock;
+    QObject::connect(&tap, &DSPInterfaceIn::BufferReady, [&](const QByteArray& b) {
+        const bool was = tx.gTransmitting;
+        tx.DSPInterfaceInBufferReady(b, vox.Level());
+        // Opening sends the lead-in too: the blocks of the last quarter second.
+        if (tx.gTransmitting && !was)
+            for (size_t k = sentBlocks.size(); k > 0 && sentBlocks.size() - k < kLeadIn; --k)
+                sentBlocks[k - 1] = true;
+        sentBlocks.push_back(tx.gTransmitting);
+    });
     constexpr size_t kCapture = 93; // about one capture buffer of 11.6 ms
     auto feed = [&](const Pcm& pcm) {
         for (size_t at = 0; at < pcm.size(); at += kCapture)
@@ -328,7 +342,19 @@ FalseOpenings falseOpenings(const CodecManager& codecs, int level, bool suppress
     world.opened = world.sent = 0;
     feed(noiseAlone);
     const double blocks = double(noiseAlone.size()) / kBlock;
-    return {world.opened * 60.0 / (double(noiseAlone.size()) / kRate), world.sent / blocks};
+    const FalseOpenings found{world.opened * 60.0 / (double(noiseAlone.size()) / kRate), world.sent / blocks};
+    feed(Pcm(2 * kRate, 0));
+    // Blocks from here on line up with the phrase to within one block (what the rate
+    // conversion holds).
+    sentBlocks.clear();
+    feed(learn);
+    int spoken = 0, heard = 0;
+    for (size_t b = 0; b < sentBlocks.size() && 2 * b + 1 < active.size(); ++b)
+        if (active[2 * b] || active[2 * b + 1]) {
+            ++spoken;
+            heard += sentBlocks[b] ? 1 : 0;
+        }
+    return {found.perMinute, found.openShare, spoken ? double(heard) / spoken : 0};
 }
 
 } // namespace
@@ -384,8 +410,8 @@ int main(int argc, char** argv) {
     std::printf("\nvoice activation (bar at 10, range learned from the phrase in the noise): false openings "
                 "per minute "
                 "of the noise alone\n");
-    std::printf("%-10s %6s %5s | %19s | %19s | %8s %8s\n", "noise", "SNR", "level", "as is", "suppressed",
-                "openings", "sent");
+    std::printf("%-10s %6s %5s | %19s | %19s | %8s %8s | %14s\n", "noise", "SNR", "level", "as is",
+                "suppressed", "openings", "sent", "speech sent");
     CodecManager codecs;
     for (double snr : {0.0, 10.0})
         for (const Noise& n : noises) {
@@ -395,18 +421,20 @@ int main(int argc, char** argv) {
             const double gain = noiseGain(phrase, active, n.pcm, offset, snr);
             const Pcm alone = scaled(n.pcm, 0, n.pcm.size(), gain);
             for (int level = 1; level <= 3; ++level) {
-                const FalseOpenings plain = falseOpenings(codecs, level, false, learn, alone);
-                const FalseOpenings cleaned = falseOpenings(codecs, level, true, learn, alone);
+                const FalseOpenings plain = falseOpenings(codecs, level, false, learn, alone, active);
+                const FalseOpenings cleaned = falseOpenings(codecs, level, true, learn, alone, active);
                 auto ratio = [](double as, double suppressed) {
                     return suppressed > 0 ? QString::number(as / suppressed, 'f', 1)
                            : as > 0       ? QStringLiteral("inf")
                                           : QStringLiteral("-");
                 };
                 std::printf(
-                    "%-10s %3.0f dB %5d | %5.1f/min %4.0f%% sent | %5.1f/min %4.0f%% sent | %8s %8s\n",
+                    "%-10s %3.0f dB %5d | %5.1f/min %4.0f%% sent | %5.1f/min %4.0f%% sent | %8s %8s | "
+                    "%5.0f%% %6.0f%%\n",
                     n.name, snr, level, plain.perMinute, 100 * plain.openShare, cleaned.perMinute,
                     100 * cleaned.openShare, qPrintable(ratio(plain.perMinute, cleaned.perMinute)),
-                    qPrintable(ratio(plain.openShare, cleaned.openShare)));
+                    qPrintable(ratio(plain.openShare, cleaned.openShare)), 100 * plain.speechShare,
+                    100 * cleaned.speechShare);
             }
         }
     double load[3] = {0, 0, 0};
