@@ -1,20 +1,31 @@
 // Background-noise suppression on the capture path, measured on a spoken phrase in noise.
 //
-// Material is made at run time: an espeak-ng phrase (8000 Hz), and 60 s each of white noise,
-// pink noise and a keyboard-like click train, all with sox. Each noise is mixed under the
-// phrase at 0 dB and 10 dB SNR (speech power over its active frames against the noise power).
-// Each suppressor (speexdsp's preprocessor, as the program uses it, and WebRTC's
-// AudioProcessing 0.3 at its strongest level when it was found at build time) then runs over
+// Material is made at run time (sox in repeatable mode, so runs compare): an espeak-ng phrase
+// (8000 Hz), and five minutes each of white noise, pink noise and a keyboard-like click train.
+// Each noise is mixed under the phrase at 0 dB and 10 dB SNR (speech power over its active
+// frames against the noise power). Each suppressor then runs over
 //   3 s of noise to settle, 1 s of noise, the phrase in noise, 1 s of noise;
 // the noise-only seconds give the noise it lets through, the phrase's active frames the speech
-// it keeps. Printed: noise reduction (dB less noise power), SNR gain (output SNR less input SNR)
-// and the cost per 40 ms capture block as a share of one core.
+// it keeps. Compared: the program's suppressor (click limiter, speexdsp's preprocessor, speech
+// gate), speexdsp's preprocessor alone as the program used it before, and WebRTC's
+// AudioProcessing 0.3 at its strongest level when it was found at build time. Printed:
+// - noise reduced: dB less noise power ("inf" where the output is digital silence, as between
+//   the clicks, which sox makes on silence);
+// - SNR gain: output SNR less input SNR, the noise measured in the noise-only seconds, so for a
+//   gate it tells how quiet the pauses are, not how clean the words;
+// - speech kept: the output projected on the clean phrase over its active frames, in dB
+//   against the phrase, so noise left in the speech does not count as speech;
+// - the cost per 40 ms capture block as a share of one core.
 //
 // False openings of voice activation: the capture chain of the program (rate conversion,
 // optional suppression, encoder, level tap, capture handler with its learned range, bar at 10)
-// first hears the phrase in the noise (0 dB and 10 dB SNR), as a user talking, then one minute
-// of that noise alone; every transmission that opens counts. Printed per minute, with and
-// without suppression, for every codec level.
+// first hears the phrase in the noise (0 dB and 10 dB SNR), as a user talking, then five
+// minutes of that noise alone; every transmission that opens counts. Printed per minute, with
+// and without suppression, for every codec level, with the share of the noise's blocks sent
+// beside it. Five minutes rather than one, so that a rate under one a minute shows; the share
+// sent matters as much, as one opening that never closes counts once. Last, the share of the
+// phrase's active blocks sent (with the lead-in) when it is said once more after the noise:
+// fewer false openings must not come from a deafer trigger.
 //
 // Usage: bench_noise [--keep DIR]. Needs espeak-ng and sox on the path.
 
@@ -25,6 +36,8 @@
 #include "audio/NoiseSuppressor.h"
 #include "audio/Transmitter.h"
 #include "audio/WavIo.h"
+
+#include <speex/speex_preprocess.h>
 
 #ifdef KORVEL_BENCH_WEBRTC
 #include <webrtc/modules/audio_processing/include/audio_processing.h>
@@ -50,6 +63,7 @@ namespace {
 constexpr int kRate = 8000;
 constexpr int kFrame = 160; // 20 ms analysis frames
 constexpr int kBlock = 320; // one encoded block, 40 ms
+constexpr int kNoiseSeconds = 300;
 using Pcm = std::vector<int16_t>;
 
 bool run(const QString& program, const QStringList& args) {
@@ -67,18 +81,20 @@ Pcm readPcm(const QString& path) {
 }
 
 bool sox(const QStringList& args) {
-    return run(QStringLiteral("sox"), args);
+    // Repeatable: the same noise in every run, so runs compare.
+    return run(QStringLiteral("sox"), QStringList{"-R"} + args);
 }
 const QStringList kOut8k{"-r", "8000", "-c", "1", "-b", "16"};
 
-// Noise files of 60 s: white, pink, and key clicks (a 6 ms decaying burst, at uneven spacing
+// Noise files: white, pink, and key clicks (a 6 ms decaying burst, at uneven spacing
 // about nine a second).
 bool makeNoises(const QDir& d) {
     auto f = [&](const char* n) { return d.filePath(QLatin1String(n)); };
+    const QString seconds = QString::number(kNoiseSeconds);
     return sox(QStringList{"-n"} + kOut8k +
-               QStringList{f("white.wav"), "synth", "60", "whitenoise", "vol", "0.5"}) &&
+               QStringList{f("white.wav"), "synth", seconds, "whitenoise", "vol", "0.5"}) &&
            sox(QStringList{"-n"} + kOut8k +
-               QStringList{f("pink.wav"), "synth", "60", "pinknoise", "vol", "0.5"}) &&
+               QStringList{f("pink.wav"), "synth", seconds, "pinknoise", "vol", "0.5"}) &&
            sox(QStringList{"-n"} + kOut8k +
                QStringList{f("click.wav"), "synth", "0.006", "whitenoise", "fade", "q", "0", "0.006",
                            "0.005"}) &&
@@ -87,7 +103,8 @@ bool makeNoises(const QDir& d) {
            sox({f("click.wav"), f("c3.wav"), "pad", "0", "0.104"}) &&
            sox({f("c1.wav"), f("c2.wav"), f("c3.wav"), f("c1.wav"), f("c3.wav"), f("c2.wav"), f("c1.wav"),
                 f("keys1.wav")}) &&
-           sox({f("keys1.wav"), f("keys.wav"), "repeat", "80", "trim", "0", "60"});
+           sox({f("keys1.wav"), f("keys.wav"), "repeat", QString::number(kNoiseSeconds * 2), "trim", "0",
+                seconds});
 }
 
 double power(const int16_t* s, size_t n) {
@@ -154,7 +171,22 @@ struct Suppressor {
     std::function<Pcm(const Pcm&)> run;
 };
 
-Pcm speexRun(const Pcm& in) {
+// speexdsp's preprocessor alone, set as the program set it before the other stages came.
+Pcm speexAloneRun(const Pcm& in) {
+    SpeexPreprocessState* st = speex_preprocess_state_init(kFrame, kRate);
+    int on = 1, off = 0, level = NoiseSuppressor::SuppressDb;
+    speex_preprocess_ctl(st, SPEEX_PREPROCESS_SET_DENOISE, &on);
+    speex_preprocess_ctl(st, SPEEX_PREPROCESS_SET_NOISE_SUPPRESS, &level);
+    speex_preprocess_ctl(st, SPEEX_PREPROCESS_SET_AGC, &off);
+    speex_preprocess_ctl(st, SPEEX_PREPROCESS_SET_DEREVERB, &off);
+    Pcm out(in.begin(), in.end());
+    for (size_t at = 0; at + kFrame <= out.size(); at += kFrame)
+        speex_preprocess_run(st, out.data() + at);
+    speex_preprocess_state_destroy(st);
+    return out;
+}
+
+Pcm programRun(const Pcm& in) {
     NoiseSuppressor ns;
     Pcm out;
     out.reserve(in.size());
@@ -186,8 +218,28 @@ Pcm webrtcRun(const Pcm& in) {
 struct Quality {
     double noiseReduction;
     double snrGain;
+    double speechKept;
     double percentOfCore;
 };
+
+// The phrase's share in the output over its active frames: the output projected on the clean
+// phrase (at the lag that fits best, for a suppressor that delays), as a level against the
+// phrase itself. Unlike a power difference it is not lifted by noise left in the speech.
+double speechKept(const Pcm& out, size_t at, const Pcm& phrase, const std::vector<bool>& active) {
+    double best = 0;
+    for (size_t lag = 0; lag <= kBlock; ++lag) {
+        double cross = 0, self = 0;
+        for (size_t f = 0; f < active.size(); ++f) {
+            if (!active[f]) continue;
+            for (size_t i = f * kFrame; i < (f + 1) * kFrame && at + i + lag < out.size(); ++i) {
+                cross += double(out[at + i + lag]) * phrase[i];
+                self += double(phrase[i]) * phrase[i];
+            }
+        }
+        if (self > 0) best = std::max(best, cross / self);
+    }
+    return 20 * std::log10(std::max(best, 1e-6));
+}
 
 // Track: 3 s noise (settling), 1 s noise, phrase in noise, 1 s noise.
 Quality measure(const Suppressor& s, const Pcm& phrase, const std::vector<bool>& active, const Pcm& noise,
@@ -214,7 +266,8 @@ Quality measure(const Suppressor& s, const Pcm& phrase, const std::vector<bool>&
         Pcm(out.begin() + long(settle + pad), out.begin() + long(settle + pad + phrase.size())), active);
     const double sOut = std::max(pOut - nOut, 1e-3);
     const double blocks = double(track.size()) / kBlock;
-    return {db(nIn / nOut), db(sOut / nOut) - db(sIn / nIn), 100.0 * seconds / blocks / 0.040};
+    return {db(nIn / nOut), db(sOut / nOut) - db(sIn / nIn), speechKept(out, settle + pad, phrase, active),
+            100.0 * seconds / blocks / 0.040};
 }
 
 // The capture handler's outside world: only the begin markers are of interest.
@@ -241,13 +294,16 @@ struct Openings : ITransmitLink, IConnectionState, IPushToTalk {
 
 struct FalseOpenings {
     double perMinute = -1;
-    double openShare = 0; // of the noise's blocks, the share sent as voice
+    double openShare = 0;   // of the noise's blocks, the share sent as voice
+    double speechShare = 0; // of the phrase's active blocks, said again, the share sent
 };
 
 // Openings per minute of noise alone, after the chain has learned from the phrase in noise and
-// closed again in a moment of silence.
+// closed again in a moment of silence; then, after another moment of silence, how much of the
+// phrase said again goes out (a suppressor that quiets voice activation by cutting the talker
+// would show here).
 FalseOpenings falseOpenings(const CodecManager& codecs, int level, bool suppress, const Pcm& learn,
-                            const Pcm& noiseAlone) {
+                            const Pcm& noiseAlone, const std::vector<bool>& active) {
     const auto format = codecs.suggest(WaveFormat::referencePcm(), CodecManager::tagForLevel(level));
     ACMConverter acm;
     DSPInterfaceIn tap;
@@ -265,8 +321,17 @@ FalseOpenings falseOpenings(const CodecManager& codecs, int level, bool suppress
     Transmitter tx(state, voice, world, world, world);
     const int32_t bar = 10;
     tx.setVoxLevelSource(&bar);
-    QObject::connect(&tap, &DSPInterfaceIn::BufferReady,
-                     [&](const QByteArray& b) { tx.DSPInterfaceInBufferReady(b, vox.Level()); });
+    std::vector<bool> sentBlocks;
+    constexpr size_t kLeadIn = kRate / 4 / kBlock;
+    QObject::connect(&tap, &DSPInterfaceIn::BufferReady, [&](const QByteArray& b) {
+        const bool was = tx.gTransmitting;
+        tx.DSPInterfaceInBufferReady(b, vox.Level());
+        // Opening sends the lead-in too: the blocks of the last quarter second.
+        if (tx.gTransmitting && !was)
+            for (size_t k = sentBlocks.size(); k > 0 && sentBlocks.size() - k < kLeadIn; --k)
+                sentBlocks[k - 1] = true;
+        sentBlocks.push_back(tx.gTransmitting);
+    });
     constexpr size_t kCapture = 93; // about one capture buffer of 11.6 ms
     auto feed = [&](const Pcm& pcm) {
         for (size_t at = 0; at < pcm.size(); at += kCapture)
@@ -277,7 +342,19 @@ FalseOpenings falseOpenings(const CodecManager& codecs, int level, bool suppress
     world.opened = world.sent = 0;
     feed(noiseAlone);
     const double blocks = double(noiseAlone.size()) / kBlock;
-    return {world.opened * 60.0 / (double(noiseAlone.size()) / kRate), world.sent / blocks};
+    const FalseOpenings found{world.opened * 60.0 / (double(noiseAlone.size()) / kRate), world.sent / blocks};
+    feed(Pcm(2 * kRate, 0));
+    // Blocks from here on line up with the phrase to within one block (what the rate
+    // conversion holds).
+    sentBlocks.clear();
+    feed(learn);
+    int spoken = 0, heard = 0;
+    for (size_t b = 0; b < sentBlocks.size() && 2 * b + 1 < active.size(); ++b)
+        if (active[2 * b] || active[2 * b + 1]) {
+            ++spoken;
+            heard += sentBlocks[b] ? 1 : 0;
+        }
+    return {found.perMinute, found.openShare, spoken ? double(heard) / spoken : 0};
 }
 
 } // namespace
@@ -313,28 +390,28 @@ int main(int argc, char** argv) {
             return 1;
         }
 
-    std::vector<Suppressor> suppressors{{"speexdsp", speexRun}};
+    std::vector<Suppressor> suppressors{{"program", programRun}, {"speexdsp", speexAloneRun}};
 #ifdef KORVEL_BENCH_WEBRTC
     suppressors.push_back({"webrtc 0.3", webrtcRun});
 #endif
 
-    std::printf("phrase %.2f s, %d of %zu frames active; noise 60 s each\n\n", double(phrase.size()) / kRate,
-                int(std::count(active.begin(), active.end(), true)), active.size());
-    std::printf("%-12s %-10s %6s | %14s %10s %14s\n", "suppressor", "noise", "SNR", "noise reduced",
-                "SNR gain", "cost per block");
+    std::printf("phrase %.2f s, %d of %zu frames active; noise %d s each\n\n", double(phrase.size()) / kRate,
+                int(std::count(active.begin(), active.end(), true)), active.size(), kNoiseSeconds);
+    std::printf("%-12s %-10s %6s | %14s %10s %12s %14s\n", "suppressor", "noise", "SNR", "noise reduced",
+                "SNR gain", "speech kept", "cost per block");
     for (const Suppressor& s : suppressors)
         for (const Noise& n : noises)
             for (double snr : {0.0, 10.0}) {
                 const Quality q = measure(s, phrase, active, n.pcm, snr);
-                std::printf("%-12s %-10s %3.0f dB | %11.1f dB %7.1f dB %11.3f %% of a core\n", s.name, n.name,
-                            snr, q.noiseReduction, q.snrGain, q.percentOfCore);
+                std::printf("%-12s %-10s %3.0f dB | %11.1f dB %7.1f dB %9.1f dB %11.3f %% of a core\n",
+                            s.name, n.name, snr, q.noiseReduction, q.snrGain, q.speechKept, q.percentOfCore);
             }
 
     std::printf("\nvoice activation (bar at 10, range learned from the phrase in the noise): false openings "
                 "per minute "
                 "of the noise alone\n");
-    std::printf("%-10s %6s %5s | %19s | %19s | %6s\n", "noise", "SNR", "level", "as is", "with speexdsp",
-                "ratio");
+    std::printf("%-10s %6s %5s | %19s | %19s | %8s %8s | %14s\n", "noise", "SNR", "level", "as is",
+                "suppressed", "openings", "sent", "speech sent");
     CodecManager codecs;
     for (double snr : {0.0, 10.0})
         for (const Noise& n : noises) {
@@ -344,15 +421,20 @@ int main(int argc, char** argv) {
             const double gain = noiseGain(phrase, active, n.pcm, offset, snr);
             const Pcm alone = scaled(n.pcm, 0, n.pcm.size(), gain);
             for (int level = 1; level <= 3; ++level) {
-                const FalseOpenings plain = falseOpenings(codecs, level, false, learn, alone);
-                const FalseOpenings cleaned = falseOpenings(codecs, level, true, learn, alone);
-                const QString ratio = cleaned.perMinute > 0
-                                          ? QString::number(plain.perMinute / cleaned.perMinute, 'f', 1)
-                                      : plain.perMinute > 0 ? QStringLiteral("inf")
-                                                            : QStringLiteral("-");
-                std::printf("%-10s %3.0f dB %5d | %5.1f/min %4.0f%% open | %5.1f/min %4.0f%% open | %6s\n",
-                            n.name, snr, level, plain.perMinute, 100 * plain.openShare, cleaned.perMinute,
-                            100 * cleaned.openShare, qPrintable(ratio));
+                const FalseOpenings plain = falseOpenings(codecs, level, false, learn, alone, active);
+                const FalseOpenings cleaned = falseOpenings(codecs, level, true, learn, alone, active);
+                auto ratio = [](double as, double suppressed) {
+                    return suppressed > 0 ? QString::number(as / suppressed, 'f', 1)
+                           : as > 0       ? QStringLiteral("inf")
+                                          : QStringLiteral("-");
+                };
+                std::printf(
+                    "%-10s %3.0f dB %5d | %5.1f/min %4.0f%% sent | %5.1f/min %4.0f%% sent | %8s %8s | "
+                    "%5.0f%% %6.0f%%\n",
+                    n.name, snr, level, plain.perMinute, 100 * plain.openShare, cleaned.perMinute,
+                    100 * cleaned.openShare, qPrintable(ratio(plain.perMinute, cleaned.perMinute)),
+                    qPrintable(ratio(plain.openShare, cleaned.openShare)), 100 * plain.speechShare,
+                    100 * cleaned.speechShare);
             }
         }
     double load[3] = {0, 0, 0};

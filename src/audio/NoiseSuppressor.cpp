@@ -2,6 +2,10 @@
 
 #include <speex/speex_preprocess.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 namespace korvel {
 
 NoiseSuppressor::NoiseSuppressor() {
@@ -16,6 +20,8 @@ NoiseSuppressor::~NoiseSuppressor() {
 void NoiseSuppressor::reset() {
     if (state_) speex_preprocess_state_destroy(state_);
     frame_.clear();
+    clicks_.reset();
+    gate_.reset();
     state_ = speex_preprocess_state_init(FrameSamples, Rate);
     if (!state_) return;
     int on = 1, off = 0, level = SuppressDb;
@@ -31,10 +37,26 @@ void NoiseSuppressor::process(const int16_t* in, size_t n, std::vector<int16_t>&
     for (size_t i = 0; i < n; ++i) {
         frame_.push_back(in[i]);
         if (frame_.size() < FrameSamples) continue;
-        if (state_) speex_preprocess_run(state_, frame_.data());
+        runFrame();
         out.insert(out.end(), frame_.begin(), frame_.end());
         frame_.clear();
     }
+}
+
+void NoiseSuppressor::runFrame() {
+    std::array<float, FrameSamples> x;
+    auto store = [&] {
+        for (size_t i = 0; i < x.size(); ++i)
+            frame_[i] = int16_t(std::lround(std::clamp(x[i], -32768.0f, 32767.0f)));
+    };
+    std::copy(frame_.begin(), frame_.end(), x.begin());
+    clicks_.process(x.data(), x.size());
+    gate_.analyse(x.data());
+    store();
+    if (state_) speex_preprocess_run(state_, frame_.data());
+    std::copy(frame_.begin(), frame_.end(), x.begin());
+    gate_.apply(x.data());
+    store();
 }
 
 void NoiseSuppressor::flush(std::vector<int16_t>& out) {

@@ -1,10 +1,15 @@
 #pragma once
-// The noise suppressor of the capture chain ("Suppress background noise"): speexdsp's
-// preprocessor on the 8000 Hz PCM between the rate conversion and the encoder, so the encoder
-// and the level tap (and with it voice activation) both get the cleaned sound. It works in
-// 20 ms frames; as they divide the encoder's blocks evenly and both count from the stream's
-// first sample, a block is complete at the same sample as without it, and nothing is held back.
-// Main thread only.
+// The noise suppressor of the capture chain ("Suppress background noise"), on the 8000 Hz PCM
+// between the rate conversion and the encoder, so the encoder and the level tap (and with it
+// voice activation) both get the cleaned sound. Three stages per frame: the click limiter takes
+// out keyboard clicks, which a spectral denoiser lets through as speech; speexdsp's
+// preprocessor takes out steady noise; the speech gate lowers its residue while no voice is
+// heard. It works in 20 ms frames; as they divide the encoder's blocks evenly and both count
+// from the stream's first sample, a block is complete at the same sample as without it, and
+// nothing is held back. Loudness stays the speaker's own. Main thread only.
+
+#include "audio/ClickLimiter.h"
+#include "audio/SpeechGate.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +40,10 @@ public:
     void reset();
 
 private:
+    void runFrame();
+
+    ClickLimiter clicks_;
+    SpeechGate gate_;
     SpeexPreprocessState_* state_ = nullptr;
     std::vector<int16_t> frame_;
 };
