@@ -44,11 +44,30 @@ inline bool portFree(int type, uint16_t port) {
     return ok;
 }
 
-// A port plan whose control port, client ports and `users` server voice ports are free.
+// A port plan whose control port, client ports and `users` server voice ports are free, and
+// outside the system's ephemeral ports: the clients' own sockets, bound to port 0, would
+// otherwise take the voice port of a user who logged out, and the next user given that number
+// would have none (all his voice lost without a word).
 inline PortConfig freePlan(int users) {
+    int ephemeralLow = 32768, ephemeralHigh = 60999;
+    if (FILE* f = std::fopen("/proc/sys/net/ipv4/ip_local_port_range", "r")) {
+        if (std::fscanf(f, "%d %d", &ephemeralLow, &ephemeralHigh) != 2) ephemeralLow = 32768;
+        std::fclose(f);
+    }
+    const int span = 10 + users + 1;
+    int first = 20000, last = ephemeralLow - span; // bases below the ephemeral ports
+    if (last < first) {
+        first = ephemeralHigh + 1; // or above them
+        last = 65535 - span;
+    }
+    if (last < first) {
+        std::fprintf(stderr, "no room for %d users' ports outside the ephemeral ports\n", users);
+        std::exit(1);
+    }
     std::mt19937 rng(static_cast<unsigned>(getpid()) ^ static_cast<unsigned>(time(nullptr)));
     for (int attempt = 0; attempt < 200; ++attempt) {
-        const int base = 20000 + static_cast<int>(rng() % 600) * 64;
+        const int base =
+            first + static_cast<int>(rng() % static_cast<unsigned>((last - first) / 64 + 1)) * 64;
         PortConfig p;
         p.TcpPort = base;
         p.ClientUdpBase = base + 2;
