@@ -11,8 +11,20 @@ silence, then a 600 Hz tone, 1 s or 5 s in all. Push to talk is held for the who
           onset in slot1.wav
   mouth-to-ear = ear - mouth
 
-Onset: the first sample reaching a quarter of the file's peak that is followed by 40 ms in
-which every 5 ms reaches it too; the same rule on both sides.
+Onset: the first sample reaching a quarter of the file's peak that is followed by 40 ms whose
+5 ms stretches reach it on average (so a click is no onset); the same rule on both sides. On
+average, not every one of them: at 4.8 kbit/s (level 1) Opus renders the steady tone with an
+envelope that swings by up to 18 dB from one 5 ms stretch to the next (stretch peaks of 4000 to
+32767 on this tone), and a rule that wants every stretch of the 40 ms loud waits for the first
+40 ms without a dip. Encoded and decoded on its own, no transport in between, the tone then
+began 6 to 74 ms late (median 14 ms), in steps of about 20 ms, depending only on where its
+onset fell in the codec's frame; on average it begins 5 to 11 ms late (median 6 ms, the
+codec's own delay, as at 8.5 kbit/s). Through the bench the old rule also made the talk's
+length count: the 5 s recordings reach a higher peak (32592-32768, clipped, against 30321 for
+1 s), which lifts the limit into the dips of the tone's first frames, and the same recordings
+measured a median of 124 ms (107-125) with 5 s talks against 106 ms with 1 s talks; on
+average, 106-109 ms for both. At the higher levels the envelope is steady and both rules find
+the same onsets.
 
 What the design holds back before the tone can be heard (d = one encoded block, 40 ms at every
 level), from the count of voice datagrams the speaker reports (talk_closed.sent):
@@ -180,18 +192,19 @@ def read_mono(path):
 
 def onset_seconds(path):
     """Where the tone begins: the first sample reaching a quarter of the file's peak that is
-    followed by 40 ms in which every 5 ms reaches it too (a click is no onset)."""
+    followed by 40 ms whose 5 ms stretches reach it on average (a click is no onset; a codec's
+    wavering envelope is no delay, see the header)."""
     rate, s = read_mono(path)
     peak = max((abs(x) for x in s), default=0)
     if peak < 1000:
         return None
     limit = peak / 4
     step = rate // 200
-    loud = [max(abs(x) for x in s[i:i + step]) >= limit for i in range(0, len(s), step)]
+    level = [max(abs(x) for x in s[i:i + step]) for i in range(0, len(s), step)]
     for i, x in enumerate(s):
         if abs(x) >= limit:
             first = i // step + 1
-            if len(loud) >= first + 8 and all(loud[first:first + 8]):
+            if len(level) >= first + 8 and sum(level[first:first + 8]) >= 8 * limit:
                 return i / rate
     return None
 

@@ -29,6 +29,22 @@ public:
         (void)repeat;
         std::memset(out, 0, static_cast<size_t>(blockBytes()));
     }
+
+    // A codec whose decoder carries history from block to block that one silent block wipes out
+    // (GSM's pitch history) answers the next two, so that a buffer can keep such a block from
+    // landing between blocks of sound out of its place. Others have no such blocks.
+    virtual bool silenceErasesHistory() const { return false; }
+    // Whether block is silence as the encoder writes it, which decoded after sound erases the
+    // decoder's history of that sound.
+    virtual bool isErasingSilence(const uint8_t* block) const {
+        (void)block;
+        return false;
+    }
+    // Writes blockBytes() bytes that decode to silence and leave the decoder's state alone, to
+    // play in place of such a block.
+    virtual void writeHarmlessSilence(uint8_t* out) const {
+        std::memset(out, 0, static_cast<size_t>(blockBytes()));
+    }
 };
 
 } // namespace korvel

@@ -43,6 +43,9 @@ public:
     // the encoder writes for silence. Decoded after sound, it erases the decoder's pitch
     // history, whatever it was.
     static bool isSilentBlock(const uint8_t* block);
+    bool silenceErasesHistory() const override { return true; }
+    bool isErasingSilence(const uint8_t* block) const override { return isSilentBlock(block); }
+    void writeHarmlessSilence(uint8_t* out) const override { writeSilentStandIn(out); }
 
 private:
     gsm_state* encoder_ = nullptr;

@@ -1,7 +1,5 @@
 #include "audio/JitterBuffer.h"
 
-#include "audio/GsmCodec.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -31,7 +29,7 @@ void JitterBuffer::setCodec(std::unique_ptr<AudioCodec> codec) {
     codecBlocksPerUnit_ = std::max(1, (kMinUnitSamples + samples - 1) / samples);
     unitBytes_ = codec_->blockBytes() * codecBlocksPerUnit_;
     unitMs_ = std::max(1, samples * codecBlocksPerUnit_ / 8); // 8000 samples per second
-    keepOrderOfSound_ = codec_->format().formatTag == WaveFormat::TagGsm610;
+    keepOrderOfSound_ = codec_->silenceErasesHistory();
 }
 
 void JitterBuffer::clear() {
@@ -104,7 +102,7 @@ bool JitterBuffer::push(const QByteArray& datagram, int64_t nowMs) {
     for (int i = 0; i < units; ++i) {
         const char* at = bytes.constData() + static_cast<qsizetype>(i) * unitBytes_;
         const bool silent =
-            keepOrderOfSound_ && GsmCodec::isSilentBlock(reinterpret_cast<const uint8_t*>(at));
+            keepOrderOfSound_ && codec_->isErasingSilence(reinterpret_cast<const uint8_t*>(at));
         blocks_.push_back({QByteArray(at, unitBytes_), quiet(at), silent});
     }
     const size_t bound = static_cast<size_t>(std::max(1, kMaxBufferedMs / unitMs_));
@@ -170,9 +168,9 @@ JitterBuffer::Pull JitterBuffer::pull(char* area, int capacity, int& filled, int
         ahead = 0;
     }
     if (ahead >= kLeadMs) return Pull::Wait;
-    // GSM: a silent block after sound, with nothing behind it yet, may be one the next block
-    // overtook (see below); it waits for that block as long as a missing one would be waited
-    // for, then plays as silence the decoder does not see.
+    // A codec whose silence erases its history (GSM): a silent block after sound, with nothing
+    // behind it yet, may be one the next block overtook (see below); it waits for that block as
+    // long as a missing one would be waited for, then plays as silence the decoder does not see.
     if (keepOrderOfSound_ && lastSound_ && blocks_.size() == 1 && blocks_.front().silent && !ended_ &&
         ahead > kConcealBelowMs)
         return Pull::Wait;
@@ -190,7 +188,8 @@ JitterBuffer::Pull JitterBuffer::pull(char* area, int capacity, int& filled, int
         // that was overtaken: the pause before the sound, arriving after its start. A GSM
         // decoder fed it there would take its silence for the pitch history, and on a steady
         // sound (pitch gain 1, no pulses: all a GSM encoder sends once a tone has begun) every
-        // block after it would repeat that silence, for seconds. So with GSM it is left out.
+        // block after it would repeat that silence, for seconds. So with a codec whose silence
+        // erases its history, it is left out.
         if (keepOrderOfSound_ && lastSound_ && blocks_.size() > 1 && blocks_.front().silent &&
             !blocks_[1].silent) {
             blocks_.pop_front();
@@ -204,7 +203,9 @@ JitterBuffer::Pull JitterBuffer::pull(char* area, int capacity, int& filled, int
             // is not fed it, so should it have been overtaken the sound goes on unharmed.
             blocks_.pop_front();
             QByteArray hush(unitBytes_, Qt::Uninitialized);
-            GsmCodec::writeSilentStandIn(reinterpret_cast<uint8_t*>(hush.data()));
+            for (int b = 0; b < codecBlocksPerUnit_; ++b)
+                codec_->writeHarmlessSilence(reinterpret_cast<uint8_t*>(hush.data()) +
+                                             b * codec_->blockBytes());
             return handOut(hush, area, capacity, filled);
         }
         lastSound_ = !blocks_.front().silent;

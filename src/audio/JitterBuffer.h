@@ -10,9 +10,10 @@
 // the buffer hands out one block per pull, paces itself by a clock so the device never holds
 // much more than a block ahead, conceals a block that is not there when due with the codec's
 // own concealment, shortens quiet stretches when it runs deeper than its target, and ends at
-// the end marker or after a bounded run of missing blocks. With GSM, whose decoder carries its
-// pitch history from block to block, a silent block between blocks of sound (most likely
-// overtaken on the link) is left out rather than played out of its place.
+// the end marker or after a bounded run of missing blocks. With a codec whose decoder carries
+// history from block to block that silence erases (GSM's pitch history), a silent block between
+// blocks of sound (most likely overtaken on the link) is left out rather than played out of its
+// place.
 
 #include "audio/AudioCodec.h"
 
@@ -87,7 +88,7 @@ private:
     struct Block {
         QByteArray bytes;
         bool quiet = false;
-        bool silent = false; // GSM: silence as the encoder writes it (GsmCodec::isSilentBlock)
+        bool silent = false; // silence that erases the decoder's history (AudioCodec::isErasingSilence)
     };
     struct Arrival {
         int64_t atMs;
@@ -110,8 +111,8 @@ private:
     int64_t handedMs_ = 0;
     int missing_ = 0;
     int surplusPulls_ = 0;
-    // GSM: whether silent blocks between blocks of sound are left out (see pull), and whether
-    // the last block handed out was sound.
+    // Whether silent blocks between blocks of sound are left out (see pull: codecs whose silence
+    // erases their history, GSM among them), and whether the last block handed out was sound.
     bool lastSound_ = false;
     bool keepOrderOfSound_ = false;
     QByteArray last_;
