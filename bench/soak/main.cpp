@@ -7,12 +7,12 @@
 // server announced against the loss the clients made (voice datagrams deliberately left out of
 // a transmission).
 //
-// A leak shows as a live heap that keeps growing. Each connection's socket buffers come from
-// mappings of their own that go back to the system when it closes, so resident memory rises
-// and falls with the number logged in (some 15 to 20 KiB each); a second slope holds that
-// number constant, leaving what grows with time alone. What still grows is the small blocks
-// of the heap reaching pages not touched before, a few KiB a minute after ten minutes, which
-// the heap held bounds; over a run of half an hour that is within the noise of either slope.
+// A leak shows as a live heap that keeps growing. Every block of a page or more (socket and
+// message buffers among them) comes from a mapping of its own that goes back to the system when
+// freed, so resident memory rises and falls with the number logged in (some 25 to 35 KiB
+// each); a second slope holds that number constant, leaving what grows with time alone. Without
+// that (glibc's defaults, or a 16 KiB threshold) resident memory crept up by 3 to 6 KiB a
+// minute for as long as a run lasted, as blocks reached pages of the heap nobody had written.
 
 #include "../common/Loopback.h"
 #include "core/Framing.h"
