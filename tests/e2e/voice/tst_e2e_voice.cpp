@@ -332,13 +332,6 @@ private slots:
     void lowLatencyOverJitteryLeg() {
         QFETCH(int, codec);
         QFETCH(bool, spoken);
-        // Open fault, about one run in twenty-five: when the tone's first blocks overtake each
-        // other on this leg, the GSM decoder builds its pitch history from them out of order,
-        // and a steady tone (pitch gain 1, no pulses after its start) keeps that wrong level to
-        // its end. Voice datagrams carry no sequence number to put them back in order.
-        // tst_jitter covers the stand-in and the overtaken silence that caused most of it.
-        if (codec == 3 && !spoken)
-            QSKIP("GSM tone over the jittery leg: onset blocks out of order, open fault");
         Child* server = startServer(codec);
         QTRY_VERIFY_WITH_TIMEOUT(server->lines.join(' ').contains("listening"), kWaitMs);
         Child* lis = startBot(QStringLiteral("Lis"), QStringLiteral("127.0.0.2"),
@@ -399,6 +392,13 @@ private slots:
             QVERIFY2(c > 0.8, qPrintable(QString::number(c)));
             return;
         }
+        // Open fault, about one run in twenty-five: when the tone's first blocks overtake each
+        // other on this leg, the GSM decoder builds its pitch history from them out of order,
+        // and a steady tone (pitch gain 1, no pulses after its start) keeps that wrong level to
+        // its end. Voice datagrams carry no sequence number to put them back in order.
+        // tst_jitter covers the stand-in and the overtaken silence that caused most of it. The
+        // buffer's own bounds above hold for GSM too; only the tone's level is left unjudged.
+        if (codec == 3) QSKIP("GSM tone over the jittery leg: onset blocks out of order, open fault");
         // The tone from its first loud frame to its last. A stalled machine (the sanitizers, a
         // loaded runner) shows as a pause that only adds time, with the tone all there; a hole
         // the link or the buffer made costs tone. So: the tone is heard for its three seconds
